@@ -1,0 +1,46 @@
+// Common library: the process-wide facade that holds the current
+// configuration database, the current work database and the run log.
+#pragma once
+
+#include <string>
+
+#include "DataManager.h"
+#include "ResultReturnCode.h"
+#include "VtrSession.h"
+
+namespace VantorSpace {
+
+class LogManager;
+
+/// Static facade over the current databases and the run log. The managers it
+/// hands out stay its own. Until a database is set, or after a failed switch,
+/// its managers fail every call and getCurrPlatformStatus() is not "OK".
+class VantorNew {
+public:
+    /// The run log the host installed (see setLOGGER).
+    static LogManager* LOGGER();
+    /// Installs the run log; the facade does not own it.
+    static void setLOGGER(LogManager* logger);
+
+    static InstanceDataManager* getCurrVtrConfigIDM();  ///< never null
+    static MetaDataManager* getCurrVtrConfigMDM();      ///< never null
+    static InstanceDataManager* getCurrentWorkDBIDM();  ///< never null
+
+    static std::string getCurrentWorkDB();      ///< the path last set
+    static std::string getCurrentVtrConfigDB(); ///< the path last set
+
+    /// Opens an existing database file that holds the catalog as the current
+    /// work database; nothing is created.
+    static ResultMsg setCurrentWorkDB(std::string path, int flag);
+    /// The same for the current configuration database.
+    static ResultMsg setCurrVtrConfigDB(std::string path);
+
+    static VtrService* getCurrService();        ///< never null
+    static std::string getCurrPlatformStatus(); ///< "OK" when ready
+
+    /// Creates a new configuration database with the catalog at `path`; an
+    /// existing file is refused. The current databases do not change.
+    static ResultMsg createVtrConfigDB(std::string path);
+};
+
+}  // namespace VantorSpace

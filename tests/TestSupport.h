@@ -1,0 +1,33 @@
+// Shared helpers of the tests: temporary folders and a fresh configuration
+// database set as the current one.
+#pragma once
+
+#include <string>
+
+namespace vtrtest {
+
+/// A new empty folder under the system's temporary folder, removed with
+/// everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return _path; }  ///< ends without "/"
+    std::string file(const std::string& name) const { return _path + "/" + name; }
+
+private:
+    std::string _path;
+};
+
+/// Runs one SQL text directly on a database file (for fixtures and for
+/// failure injection through the real file, such as a raising trigger).
+/// Returns "" on success, else SQLite's message.
+std::string execSql(const std::string& dbPath, const std::string& sql);
+
+/// The first column of the first row of a query, "" when there is none.
+std::string querySql(const std::string& dbPath, const std::string& sql);
+
+}  // namespace vtrtest
