@@ -21,4 +21,13 @@ struct ResultMsg {
     ResultMsg() : rCode(RUN_SUCCESS), rMsg("") {}
 };
 
+/// A failed result (RUN_FAIL) with its message.
+inline ResultMsg failResult(const std::string& msg)
+{
+    ResultMsg rm;
+    rm.rCode = RUN_FAIL;
+    rm.rMsg = msg;
+    return rm;
+}
+
 }  // namespace VantorSpace

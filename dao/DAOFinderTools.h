@@ -1,0 +1,143 @@
+// The shape that every DAO class's static finders share: one DAOFinder call
+// under the class's registered name, with the objects found handed over to
+// the caller's list of the class's own pointer type.
+#pragma once
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "DAO.h"
+#include "InstanceDataModel.h"
+#include "ResultReturnCode.h"
+#include "StringHelper.h"
+
+namespace VantorSpace {
+
+/// Operator of a finder over one integer attribute (findByOneAttr).
+inline const char* const FINDER_OP_INT = "  =  ";
+/// Operator of a finder over one text attribute (findByOneAttr); the value
+/// gets no wildcard, so it matches the whole text.
+inline const char* const FINDER_OP_TEXT = "  like  ";
+/// Operator of each condition of a finder over several attributes
+/// (findByManyAndAttr), unless a class states another.
+inline const char* const FINDER_OP_AND = " = ";
+
+/// A text value as a finder takes it: in single quotes, every single quote
+/// inside doubled. O'Brien becomes 'O''Brien'.
+inline std::string finderText(const std::string& value)
+{
+    std::string quoted;
+    quoted.reserve(value.size() + 2);
+    quoted += '\'';
+    for (char c : value) {
+        quoted += c;
+        if (c == '\'') {
+            quoted += '\'';
+        }
+    }
+    quoted += '\'';
+    return quoted;
+}
+
+/// An integer value as a finder takes it: decimal text.
+inline std::string finderInt(int value)
+{
+    return StringHelper::int2String(value);
+}
+
+/// The finders of one DAO class T, registered under `className`. Each call
+/// returns the common library's ResultMsg unchanged, also on failure, and
+/// appends what was found to the caller's list, which keeps what it held.
+/// The objects are new and belong to the caller.
+template <class T>
+class TypedFinder {
+public:
+    explicit TypedFinder(const char* className) : _className(className) {}
+
+    /// Every object of the class, in `order` (null: the library's order).
+    ResultMsg all(std::list<T*>& out, IOrderClause* order = nullptr) const
+    {
+        DAOFinder finder;
+        std::list<DAO*> found;
+        ResultMsg result = finder.findAll(_className, found, order);
+        append(found, out);
+        return result;
+    }
+
+    /// The object whose key is `id` in `out`; `out` stays as it was when no
+    /// row matches.
+    ResultMsg byID(int id, T*& out) const
+    {
+        DAOFinder finder;
+        DAO* found = nullptr;
+        ResultMsg result = finder.findByID(_className, id, found);
+        if (found != nullptr) {
+            T* typed = dynamic_cast<T*>(found);
+            if (typed != nullptr) {
+                out = typed;
+            } else {
+                delete found;
+            }
+        }
+        return result;
+    }
+
+    /// Objects whose integer attribute (DAO member name) equals `value`.
+    ResultMsg byInt(const char* attribute, int value, std::list<T*>& out) const
+    {
+        return byOne(attribute, FINDER_OP_INT, finderInt(value), out);
+    }
+
+    /// Objects whose text attribute (DAO member name) matches `value` with
+    /// SQL like: no wildcard is added, but "%" and "_" inside it keep theirs.
+    ResultMsg byText(const char* attribute, const std::string& value, std::list<T*>& out) const
+    {
+        return byOne(attribute, FINDER_OP_TEXT, finderText(value), out);
+    }
+
+    /// Objects for which every condition holds: one attribute, operator and
+    /// value text (finderInt / finderText) per condition.
+    ResultMsg byAll(std::vector<std::string> attributes, std::vector<std::string> operations,
+                    std::vector<std::string> values, std::list<T*>& out,
+                    IOrderClause* order = nullptr) const
+    {
+        DAOFinder finder;
+        std::list<DAO*> found;
+        ResultMsg result =
+            finder.findByManyAndAttr(_className, attributes, operations, values, found, order);
+        append(found, out);
+        return result;
+    }
+
+private:
+    ResultMsg byOne(const char* attribute, const char* operation, const std::string& value,
+                    std::list<T*>& out) const
+    {
+        DAOFinder finder;
+        std::list<DAO*> found;
+        ResultMsg result =
+            finder.findByOneAttr(_className, attribute, operation, value, found, nullptr);
+        append(found, out);
+        return result;
+    }
+
+    /// Hands the objects found over to `out`. The registry builds objects of
+    /// the named class; one of another class cannot be handed out as T and
+    /// is freed instead.
+    static void append(std::list<DAO*>& found, std::list<T*>& out)
+    {
+        for (DAO* p : found) {
+            T* typed = dynamic_cast<T*>(p);
+            if (typed != nullptr) {
+                out.push_back(typed);
+            } else {
+                delete p;
+            }
+        }
+    }
+
+    std::string _className;  ///< the class's name in the registry
+};
+
+}  // namespace VantorSpace

@@ -1,0 +1,56 @@
+// A project: the top of the metadata tree, one row of "T_M_Project". The
+// process-wide current project, whose update time every store of another
+// metadata object refreshes, is kept here too.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "M_ObjectDAO.h"
+#include "ResultReturnCode.h"
+#include "VtrExport.h"
+
+namespace VantorSpace {
+
+class Mapper;
+
+/// One project. Finders return new objects that the caller owns and frees
+/// (T_deletePtrList for lists); they append to the caller's list and return
+/// the common library's result unchanged.
+class ZUM M_ProjectDAO : public M_ObjectDAO {
+public:
+    M_ProjectDAO();
+    ~M_ProjectDAO() override;
+
+    /// A new default project; registered by the host as "M_ProjectDAO".
+    static DAO* createObject();
+    /// A new M_ProjectMapper, owned by the caller.
+    Mapper* createMapper() override;
+
+    /// Every project, latest update first.
+    static ResultMsg FindAll(std::list<M_ProjectDAO*>& newlist);
+    /// The project with key `id` in `pdao`; `pdao` stays as it was when
+    /// there is none.
+    static ResultMsg FindByID(int id, M_ProjectDAO*& pdao);
+    // Text finders match with SQL like and add no wildcard.
+    static ResultMsg FindByAuthor(std::string author, std::list<M_ProjectDAO*>& newlist);
+    static ResultMsg FindByFocus(int focus, std::list<M_ProjectDAO*>& newlist);
+    static ResultMsg FindByName(std::string name, std::list<M_ProjectDAO*>& newlist);
+    static ResultMsg FindByType(int type, std::list<M_ProjectDAO*>& newlist);
+    static ResultMsg FindByUID(std::string uID, std::list<M_ProjectDAO*>& newlist);
+
+    /// The current project's ID; -1 until the host sets one.
+    static int getCurrProjectID();
+    /// Sets the current project; the system itself never calls it.
+    static void setCurrProjectID(int projectID);
+
+    std::string _author;      ///< "Author"
+    std::string _createTime;  ///< "CreateTime"
+    int _focus;               ///< "Focus"
+    std::string _openTime;    ///< "OpenTime"
+    int _type;                ///< "Type": entry code of the project-type dictionary
+    std::string _uID;         ///< "UID": GUID text
+    std::string _updateTime;  ///< "UpdateTime": StringHelper::currTimeStr(0)
+};
+
+}  // namespace VantorSpace

@@ -1,0 +1,103 @@
+// The service library's own connection to one SQLite database file, and the
+// statements run on it. Nothing outside the service library sees SQLite.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ResultReturnCode.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace VantorSpace {
+
+/// One open database file, shared by every session and manager on it. The
+/// connection finalises its cached statements and closes the file when the
+/// last owner lets it go.
+class VtrConnection {
+public:
+    ~VtrConnection();
+    VtrConnection(const VtrConnection&) = delete;
+    VtrConnection& operator=(const VtrConnection&) = delete;
+
+    /// The shared connection to the existing SQLite file `nativePath`, opened
+    /// on first use. A missing file, or one that is not a SQLite database,
+    /// fails and nothing is created.
+    static ResultMsg openExisting(const std::string& nativePath,
+                                  std::shared_ptr<VtrConnection>& conn);
+
+    /// A connection to the new, empty file `nativePath`, which the caller has
+    /// just created exclusively.
+    static ResultMsg openNew(const std::string& nativePath,
+                             std::shared_ptr<VtrConnection>& conn);
+
+    /// Runs SQL text of the service library's own that binds nothing.
+    ResultMsg exec(const std::string& sql);
+
+    /// Whether the database can still be read.
+    ResultMsg check();
+
+    /// The real name of table `name` (matched without case), "" when absent.
+    std::string tableName(const std::string& name);
+    /// The columns of an existing table in table order, from the schema cache.
+    const std::vector<std::string>& columns(const std::string& realTable);
+    /// The real name of a column of an existing table: the exact name, else
+    /// one that matches without case; "" when the table has no such column.
+    std::string columnName(const std::string& realTable, const std::string& column);
+    /// Forgets the cached schema after a change of structure.
+    void invalidateSchema();
+
+    long long lastInsertId();
+    int changes();
+    std::string errorMessage();
+    const std::string& path() const { return _path; }
+
+private:
+    friend class Stmt;
+    VtrConnection(std::string path, sqlite3* db);
+    static ResultMsg openWith(const std::string& nativePath, int flags,
+                              std::shared_ptr<VtrConnection>& conn);
+
+    std::string _path;                                    ///< canonical native path
+    sqlite3* _db;                                         ///< owned handle
+    std::map<std::string, sqlite3_stmt*> _cache;          ///< prepared statements by text
+    std::map<std::string, std::vector<std::string>> _schema;  ///< columns by table
+};
+
+/// One statement run on a connection: taken from the connection's cache
+/// (or prepared anew when the cached one is in use) and reset when it goes.
+class Stmt {
+public:
+    Stmt(VtrConnection& conn, const std::string& sql);
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    bool ok() const { return _stmt != nullptr; }
+    const std::string& error() const { return _error; }
+
+    void bindText(int index, const std::string& value);  ///< index from 1
+    void bindInt(int index, long long value);
+    void bindBlob(int index, const void* data, int bytes);
+
+    /// Steps once: true with a row, false when done or on error (see failed()).
+    bool step();
+    bool failed() const { return !_error.empty(); }
+
+    int columnCount();
+    std::string text(int column);  ///< "" for NULL and blobs
+    long long integer(int column);
+    const void* blob(int column);
+    int bytes(int column);
+
+private:
+    VtrConnection& _conn;
+    sqlite3_stmt* _stmt;  ///< owned when !_cached
+    bool _cached;
+    std::string _error;
+};
+
+}  // namespace VantorSpace

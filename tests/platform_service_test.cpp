@@ -1,0 +1,479 @@
+// The service library: sessions, rows, blobs, structure, instance files and
+// version locks, on real SQLite files.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "DataManager.h"
+#include "TestSupport.h"
+#include "VantorNew.h"
+#include "VtrSession.h"
+
+using namespace VantorSpace;
+
+namespace {
+
+class ServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = dir.file("config.db");
+        ASSERT_EQ(VtrService::instance()->createDatabase(db).rCode, RUN_SUCCESS);
+        ResultMsg rm = VtrService::instance()->createSession(db, session);
+        ASSERT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+        ASSERT_EQ(session->createInstanceDataManager(idm, 1).rCode, RUN_SUCCESS);
+        ASSERT_EQ(session->createMetaDataManager(mdm).rCode, RUN_SUCCESS);
+        MTable t;
+        t.name = "user";
+        t.innerName = "U_Person_1";
+        std::list<MNormalColumn> cols = {column("Name_1", 2), column("Age_1", 1),
+                                         column("Score_1", 3), column("Curve_1", 5)};
+        ASSERT_EQ(idm->addMTableInstance(t, cols).rCode, RUN_SUCCESS);
+    }
+    void TearDown() override
+    {
+        delete mdm;
+        delete idm;
+        delete session;
+    }
+
+    static MNormalColumn column(const std::string& inner, int type)
+    {
+        MNormalColumn c;
+        c.name = inner;
+        c.innerName = inner;
+        c.dataType = type;
+        return c;
+    }
+    static ITableData person(const std::string& name, const std::string& age)
+    {
+        ITableData r;
+        r._tableInnerName = "U_Person_1";
+        r._colNum = 2;
+        r._cloInnerName[0] = "Name_1";
+        r._colType[0] = 2;
+        r._colValue[0] = name;
+        r._cloInnerName[1] = "Age_1";
+        r._colType[1] = 1;
+        r._colValue[1] = age;
+        return r;
+    }
+    static IQueryCondition cond(const std::string& col, const std::string& op,
+                                const std::string& value)
+    {
+        IQueryCondition c;
+        c.columnInnerName = col;
+        c.operation = op;
+        c.columValue = value;
+        return c;
+    }
+    std::vector<std::string> names(std::list<IQueryCondition> conds)
+    {
+        std::list<ITableData> rows;
+        ResultMsg rm = idm->getITableData("U_Person_1", {column("id", 1), column("Name_1", 2)},
+                                          conds, rows, nullptr);
+        EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+        std::vector<std::string> out;
+        for (const ITableData& r : rows) {
+            out.push_back(r.getColValue("Name_1"));
+        }
+        return out;
+    }
+    int add(const std::string& name, const std::string& age)
+    {
+        int id = 0;
+        EXPECT_EQ(idm->insertRow(person(name, age), id).rCode, RUN_SUCCESS);
+        return id;
+    }
+
+    vtrtest::TempDir dir;
+    std::string db;
+    VtrSession* session = nullptr;
+    InstanceDataManager* idm = nullptr;
+    MetaDataManager* mdm = nullptr;
+};
+
+TEST(ServiceSessions, OpenOnlyExistingSQLiteFiles)
+{
+    vtrtest::TempDir dir;
+    VtrSession* s = nullptr;
+    ResultMsg rm = VtrService::instance()->createSession(dir.file("missing.db"), s);
+    EXPECT_NE(rm.rCode, RUN_SUCCESS);
+    EXPECT_NE(rm.rMsg.find("missing.db"), std::string::npos);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_FALSE(std::ifstream(dir.file("missing.db")).good()) << "nothing may be created";
+
+    std::string text = dir.file("note.txt");
+    std::ofstream(text) << "not a database, just some text that is long enough to matter\n";
+    rm = VtrService::instance()->createSession(text, s);
+    EXPECT_NE(rm.rCode, RUN_SUCCESS);
+    std::ifstream in(text);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "not a database, just some text that is long enough to matter");
+}
+
+TEST(ServiceSessions, CreateDatabaseRefusesAnExistingFileAndWritesTheCatalog)
+{
+    vtrtest::TempDir dir;
+    std::string db = dir.file("c.db");
+    ASSERT_EQ(VtrService::instance()->createDatabase(db).rCode, RUN_SUCCESS);
+    EXPECT_NE(VtrService::instance()->createDatabase(db).rCode, RUN_SUCCESS);
+    EXPECT_EQ(VtrService::instance()->checkCatalog(db).rCode, RUN_SUCCESS);
+    const char* tables[] = {"T_M_Project", "T_M_EntityModel", "T_M_EntityTable",
+                            "T_M_NormalColumn", "T_M_Folder", "T_M_DictItem_2",
+                            "T_M_DictData_2", "T_M_FindByInterface_2", "T_M_DelByInterface_2",
+                            "T_M_R_FolderTable", "T_M_R_ModelTable", "T_M_SceneInfo_2",
+                            "T_M_XMLTemplate_3"};
+    for (const char* t : tables) {
+        EXPECT_EQ(vtrtest::querySql(db, std::string("SELECT count(*) FROM sqlite_master WHERE "
+                                                     "type='table' AND name='") + t + "'"),
+                  "1")
+            << t;
+    }
+    EXPECT_EQ(vtrtest::querySql(db, "PRAGMA journal_mode"), "wal");
+
+    // A plain SQLite file without the catalog is no platform database.
+    std::string plain = dir.file("plain.db");
+    ASSERT_EQ(VtrService::instance()->createDatabase(plain).rCode, RUN_SUCCESS);
+    ASSERT_EQ(vtrtest::execSql(plain, "DROP TABLE T_M_Folder"), "");
+    EXPECT_NE(VtrService::instance()->checkCatalog(plain).rCode, RUN_SUCCESS);
+}
+
+TEST(ServiceSessions, WindowsPathsAreMapped)
+{
+    vtrtest::TempDir dir;
+    std::string win = "C:" + dir.path() + "/win.db";
+    for (char& c : win) {
+        if (c == '/') c = '\\';
+    }
+    ASSERT_EQ(VtrService::instance()->createDatabase(win).rCode, RUN_SUCCESS);
+    EXPECT_TRUE(std::ifstream(dir.file("win.db")).good());
+    VtrSession* s = nullptr;
+    ASSERT_EQ(VtrService::instance()->createSession(win, s).rCode, RUN_SUCCESS);
+    EXPECT_EQ(s->getPath(), win);
+    EXPECT_EQ(s->commit().rCode, RUN_SUCCESS);
+    delete s;
+}
+
+TEST_F(ServiceTest, RowsAreAddedReadUpdatedAndDeleted)
+{
+    int a = add("ann", "30");
+    int b = add("bob", "40");
+    ASSERT_GT(b, a);
+    EXPECT_EQ(names({}), (std::vector<std::string>{"ann", "bob"}));
+
+    // Rows come with "id" first and the slots asked for.
+    std::list<ITableData> rows;
+    ASSERT_EQ(idm->getITableData("U_Person_1", {column("id", 1), column("Age_1", 1)},
+                                 {cond("id", " = ", std::to_string(b))}, rows, nullptr)
+                  .rCode,
+              RUN_SUCCESS);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front()._colNum, 2);
+    EXPECT_EQ(rows.front()._cloInnerName[0], "id");
+    EXPECT_EQ(rows.front()._colValue[0], std::to_string(b));
+    EXPECT_EQ(rows.front()._colValue[1], "40");
+    EXPECT_EQ(rows.front()._colType[1], 1);
+
+    ITableData changed = person("bobby", "41");
+    EXPECT_EQ(idm->updateITableData(changed, {cond("id", "=", std::to_string(b))}).rCode,
+              RUN_SUCCESS);
+    EXPECT_EQ(names({}), (std::vector<std::string>{"ann", "bobby"}));
+    EXPECT_EQ(idm->updateRowById(person("x", "1"), 9999).rCode, RUN_FAIL);
+
+    EXPECT_EQ(idm->deleteITableDataById("U_Person_1", a).rCode, RUN_SUCCESS);
+    EXPECT_EQ(idm->deleteITableDataById("U_Person_1", a).rCode, RUN_FAIL);
+    add("cid", "50");
+    EXPECT_EQ(idm->deleteITableDataByCondition("U_Person_1", {cond("Age_1", ">", "45")}).rCode,
+              RUN_SUCCESS);
+    EXPECT_EQ(names({}), (std::vector<std::string>{"bobby"}));
+    EXPECT_EQ(idm->deleteITableDataByCondition("U_Person_1", {}).rCode, RUN_FAIL)
+        << "a delete without conditions is refused";
+    EXPECT_EQ(idm->deleteITableDataAll("U_Person_1").rCode, RUN_SUCCESS);
+    EXPECT_TRUE(names({}).empty());
+}
+
+TEST_F(ServiceTest, DeletedKeysAreNeverHandedOutAgain)
+{
+    int a = add("a", "1");
+    int b = add("b", "2");
+    ASSERT_EQ(idm->deleteITableDataById("U_Person_1", b).rCode, RUN_SUCCESS);
+    int c = add("c", "3");
+    EXPECT_GT(c, b);
+    EXPECT_GT(b, a);
+    ITableData withKey = person("d", "4");
+    withKey._colNum = 3;
+    withKey._cloInnerName[2] = "id";
+    withKey._colValue[2] = std::to_string(b);
+    int d = 0;
+    EXPECT_EQ(idm->insertRow(withKey, d).rCode, RUN_FAIL) << "the store gives keys";
+}
+
+TEST_F(ServiceTest, ConditionsRefuseUnknownColumnsAndOperators)
+{
+    add("ann", "30");
+    struct Case {
+        const char* column;
+        const char* op;
+        bool ok;
+    } cases[] = {
+        {"Age_1", "=", true},          {"Age_1", "  =  ", true},   {"Age_1", "<>", true},
+        {"Age_1", "!=", true},         {"Age_1", "<", true},       {"Age_1", "<=", true},
+        {"Age_1", ">", true},          {"Age_1", ">=", true},      {"Name_1", " LIKE ", true},
+        {"Age_1", "= 1 OR 1=1 --", false}, {"Age_1", "IS NOT", false}, {"Age_1", "", false},
+        {"Age_1; DROP TABLE U_Person_1", "=", false}, {"Nope", "=", false},
+    };
+    for (const Case& c : cases) {
+        std::list<ITableData> rows;
+        ResultMsg rm = idm->getITableData("U_Person_1", {column("Name_1", 2)},
+                                          {cond(c.column, c.op, "30")}, rows, nullptr);
+        EXPECT_EQ(rm.rCode == RUN_SUCCESS, c.ok) << c.column << " " << c.op << ": " << rm.rMsg;
+        if (!c.ok) {
+            EXPECT_FALSE(rm.rMsg.empty());
+        }
+    }
+    EXPECT_EQ(names({}).size(), 1u) << "nothing was dropped";
+    std::list<ITableData> rows;
+    EXPECT_EQ(idm->getITableData("No_Table", {column("id", 1)}, {}, rows, nullptr).rCode,
+              RUN_FAIL);
+}
+
+TEST_F(ServiceTest, ValuesAreBoundNeverSpliced)
+{
+    add("O'Brien", "1");
+    add("x' OR '1'='1", "2");
+    EXPECT_EQ(names({cond("Name_1", "=", "O'Brien")}), (std::vector<std::string>{"O'Brien"}));
+    EXPECT_EQ(names({cond("Name_1", "=", "x' OR '1'='1")}).size(), 1u);
+    EXPECT_TRUE(names({cond("Name_1", "=", "' OR 1=1 --")}).empty());
+}
+
+TEST_F(ServiceTest, LikeIsCaseSensitiveKeepsWildcardsAndTakesAnyLength)
+{
+    add("Apple", "1");
+    add("apple", "2");
+    add("ap%le", "3");
+    add("中文名", "4");
+    add("中x名", "5");
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"apple", {"apple"}},
+        {"Apple", {"Apple"}},
+        {"ap%", {"apple", "ap%le"}},
+        {"_pple", {"Apple", "apple"}},
+        {"%pp%", {"Apple", "apple"}},
+        {"中_名", {"中文名", "中x名"}},
+        {"中%", {"中文名", "中x名"}},
+        {"%文%", {"中文名"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(names({cond("Name_1", "like", c.pattern)}), c.expected) << c.pattern;
+    }
+    std::string big(200000, 'x');
+    add(big, "6");
+    EXPECT_EQ(names({cond("Name_1", "like", big)}).size(), 1u);
+    EXPECT_EQ(names({cond("Name_1", "like", "%" + big.substr(1))}).size(), 1u);
+}
+
+TEST_F(ServiceTest, BlobsHoldArraysOfDoubles)
+{
+    int id = add("b", "1");
+    double data[] = {1.5, -2.25, 1e300, 0.0};
+    ASSERT_EQ(idm->updateIBlobTableData("U_Person_1", "Curve_1", data, 4, id).rCode, RUN_SUCCESS);
+    double* out = nullptr;
+    int size = -1;
+    ASSERT_EQ(idm->getIBlobTableData("U_Person_1", "Curve_1", id, out, size).rCode, RUN_SUCCESS);
+    ASSERT_EQ(size, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(out[i], data[i]);
+    }
+    delete[] out;
+
+    ASSERT_EQ(idm->updateIBlobTableData("U_Person_1", "Curve_1", nullptr, 0, id).rCode,
+              RUN_SUCCESS);
+    ASSERT_EQ(idm->getIBlobTableData("U_Person_1", "Curve_1", id, out, size).rCode, RUN_SUCCESS);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(out, nullptr);
+
+    EXPECT_EQ(idm->updateIBlobTableData("U_Person_1", "Curve_1", data, 4, id + 100).rCode,
+              RUN_FAIL);
+    EXPECT_EQ(idm->getIBlobTableData("U_Person_1", "Curve_1", id + 100, out, size).rCode,
+              RUN_FAIL);
+    EXPECT_EQ(idm->updateIBlobTableData("U_Person_1", "Nope", data, 4, id).rCode, RUN_FAIL);
+    EXPECT_EQ(idm->updateIBlobTableData("U_Person_1", "Curve_1", nullptr, 3, id).rCode, RUN_FAIL);
+}
+
+TEST_F(ServiceTest, StructureChangesAndTheirRefusals)
+{
+    EXPECT_EQ(idm->addNormalColumnInstance("U_Person_1", column("Note_2", 2)).rCode, RUN_SUCCESS);
+    EXPECT_EQ(idm->addNormalColumnInstance("U_Person_1", column("Note_2", 2)).rCode, RUN_FAIL);
+    ITableData r = person("n", "1");
+    r._colNum = 3;
+    r._cloInnerName[2] = "Note_2";
+    r._colValue[2] = "hello";
+    int id = 0;
+    ASSERT_EQ(idm->insertRow(r, id).rCode, RUN_SUCCESS);
+
+    MTable dup;
+    dup.innerName = "U_Person_1";
+    EXPECT_EQ(idm->addMTableInstance(dup, {}).rCode, RUN_FAIL);
+
+    // A name with quotes is only ever a name.
+    MTable odd;
+    odd.innerName = "odd\" (x); DROP TABLE \"U_Person_1";
+    EXPECT_EQ(idm->addMTableInstance(odd, {column("a\"b", 2)}).rCode, RUN_SUCCESS);
+    EXPECT_EQ(vtrtest::querySql(db, "SELECT count(*) FROM sqlite_master WHERE name='U_Person_1'"),
+              "1");
+    EXPECT_EQ(idm->delTableInstance(odd.innerName).rCode, RUN_SUCCESS);
+
+    const char* reserved[] = {"T_M_Project", "t_m_project", "sqlite_sequence",
+                              "T_P_InstanceIdentity", ""};
+    for (const char* name : reserved) {
+        MTable t;
+        t.innerName = name;
+        EXPECT_EQ(idm->addMTableInstance(t, {column("x", 2)}).rCode, RUN_FAIL) << name;
+        EXPECT_EQ(idm->addNormalColumnInstance(name, column("x", 2)).rCode, RUN_FAIL) << name;
+        EXPECT_EQ(idm->delTableInstance(name).rCode, RUN_FAIL) << name;
+    }
+    EXPECT_EQ(VtrService::instance()->checkCatalog(db).rCode, RUN_SUCCESS);
+
+    EXPECT_EQ(idm->delTableInstance("U_Person_1").rCode, RUN_SUCCESS);
+    EXPECT_EQ(idm->delTableInstance("U_Person_1").rCode, RUN_FAIL);
+    EXPECT_EQ(idm->initialMetaDataCache().rCode, RUN_SUCCESS);
+}
+
+TEST_F(ServiceTest, ManagersOfOneFileShareTheirWrites)
+{
+    VtrSession* other = nullptr;
+    ASSERT_EQ(VtrService::instance()->createSession(db, other).rCode, RUN_SUCCESS);
+    InstanceDataManager* otherIdm = nullptr;
+    ASSERT_EQ(other->createInstanceDataManager(otherIdm, 0).rCode, RUN_SUCCESS);
+    EXPECT_EQ(otherIdm->getPSession(), other);
+    add("shared", "1");
+    std::list<ITableData> rows;
+    ASSERT_EQ(otherIdm->getITableData("U_Person_1", {column("Name_1", 2)}, {}, rows, nullptr).rCode,
+              RUN_SUCCESS);
+    EXPECT_EQ(rows.size(), 1u);
+    delete other;  // the manager keeps working after its session is gone
+    rows.clear();
+    EXPECT_EQ(otherIdm->getITableData("U_Person_1", {column("Name_1", 2)}, {}, rows, nullptr).rCode,
+              RUN_SUCCESS);
+    delete otherIdm;
+    // Writes are visible to a separate process at once, without a commit.
+    EXPECT_EQ(vtrtest::querySql(db, "SELECT Name_1 FROM U_Person_1"), "shared");
+}
+
+TEST_F(ServiceTest, FailuresOfTheRealFileReachTheCaller)
+{
+    ASSERT_EQ(vtrtest::execSql(db, "CREATE TRIGGER no_insert BEFORE INSERT ON U_Person_1 "
+                                   "BEGIN SELECT RAISE(ABORT, 'insert refused'); END;"),
+              "");
+    int id = 0;
+    ResultMsg rm = idm->insertRow(person("x", "1"), id);
+    EXPECT_EQ(rm.rCode, RUN_FAIL);
+    EXPECT_NE(rm.rMsg.find("insert refused"), std::string::npos) << rm.rMsg;
+    EXPECT_EQ(vtrtest::querySql(db, "SELECT count(*) FROM U_Person_1"), "0");
+}
+
+TEST_F(ServiceTest, VersionLocksGoThroughTheModelRow)
+{
+    ASSERT_EQ(vtrtest::execSql(db, "INSERT INTO T_M_EntityModel (Name, Version) VALUES ('m', 1)"),
+              "");
+    EXPECT_EQ(mdm->lockEntityModelVersion(1).rCode, RUN_SUCCESS);
+    EXPECT_EQ(vtrtest::querySql(db, "SELECT IsVersionLocked FROM T_M_EntityModel WHERE id=1"), "1");
+    EXPECT_EQ(mdm->unlockEntityModelVersion(1).rCode, RUN_SUCCESS);
+    EXPECT_EQ(vtrtest::querySql(db, "SELECT IsVersionLocked FROM T_M_EntityModel WHERE id=1"), "0");
+    EXPECT_EQ(mdm->lockEntityModelVersion(77).rCode, RUN_FAIL);
+}
+
+TEST_F(ServiceTest, RemovingATableOrColumnFromAVersionEndsItsWindow)
+{
+    ASSERT_EQ(vtrtest::execSql(db,
+                               "INSERT INTO T_M_EntityModel (Name, Version) VALUES ('m', 3);"
+                               "INSERT INTO T_M_EntityTable (Name, AddVersion, DelVersion) "
+                               "VALUES ('t', 1, 999999);"
+                               "INSERT INTO T_M_NormalColumn (Name, AddVersion, DelVersion) "
+                               "VALUES ('c', 1, 999999);"
+                               "INSERT INTO T_M_EntityTable (Name, AddVersion, DelVersion) "
+                               "VALUES ('old', 1, 2);"),
+              "");
+    EXPECT_EQ(mdm->delMTableByIdFromEntityModel(1, 1).rCode, RUN_SUCCESS);
+    EXPECT_EQ(vtrtest::querySql(db, "SELECT DelVersion FROM T_M_EntityTable WHERE id=1"), "3");
+    EXPECT_EQ(mdm->delMNormalColumnById(1, 1).rCode, RUN_SUCCESS);
+    EXPECT_EQ(vtrtest::querySql(db, "SELECT DelVersion FROM T_M_NormalColumn WHERE id=1"), "3");
+    EXPECT_EQ(mdm->delMTableByIdFromEntityModel(2, 1).rCode, RUN_SUCCESS);
+    EXPECT_EQ(vtrtest::querySql(db, "SELECT DelVersion FROM T_M_EntityTable WHERE id=2"), "2")
+        << "a table outside the version keeps its window";
+    EXPECT_EQ(mdm->delMTableByIdFromEntityModel(99, 1).rCode, RUN_FAIL);
+    EXPECT_EQ(mdm->delMTableByIdFromEntityModel(1, 99).rCode, RUN_FAIL);
+}
+
+TEST_F(ServiceTest, InstanceFilesHoldIdentityAndTheTablesOfTheVersion)
+{
+    ASSERT_EQ(
+        vtrtest::execSql(
+            db,
+            "INSERT INTO T_M_Project (Name, UID) VALUES ('p', 'UID-1');"
+            "INSERT INTO T_M_EntityModel (Name, Version, RProjectID) VALUES ('m', 2, 1);"
+            "INSERT INTO T_M_EntityTable (Name, InnerName, AddVersion, DelVersion) VALUES "
+            "('Person', 'Person_1', 1, 999999), ('Gone', 'Gone_1', 1, 2), "
+            "('Later', 'Later_3', 3, 999999);"
+            "INSERT INTO T_M_R_ModelTable (T_M_EntityModelID, T_M_EntityTableID) VALUES "
+            "(1, 1), (1, 2), (1, 3);"
+            "INSERT INTO T_M_NormalColumn (Name, InnerName, DataType, AddVersion, DelVersion, "
+            "T_M_EntityTableID) VALUES ('SName', 'SName_1', 2, 1, 999999, 1), "
+            "('NAge', 'NAge_1', 1, 1, 999999, 1), ('Old', 'Old_1', 2, 1, 2, 1);"),
+        "");
+    IEntityModel m;
+    m.name = "m";
+    m.version = 2;
+    m.type = "1";
+    m.description = "desc";
+    m.projectUID = "UID-1";
+    m.instanceKind = "3";
+    m.filePath = dir.file("inst.db");
+    VtrSession* inst = nullptr;
+    ResultMsg rm = idm->createEntityModelInstance_Create(m, inst, 1);
+    ASSERT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+    ASSERT_NE(inst, nullptr);
+
+    InstanceDataManager* instIdm = nullptr;
+    ASSERT_EQ(inst->createInstanceDataManager(instIdm, 1).rCode, RUN_SUCCESS);
+    IEntityModel back;
+    ASSERT_EQ(instIdm->getEntityModelInstanceInfo(back).rCode, RUN_SUCCESS);
+    EXPECT_EQ(back.name, "m");
+    EXPECT_EQ(back.version, 2);
+    EXPECT_EQ(back.type, "1");
+    EXPECT_EQ(back.description, "desc");
+    EXPECT_EQ(back.projectUID, "UID-1");
+    EXPECT_EQ(back.instanceKind, "3");
+    EXPECT_EQ(back.filePath, m.filePath);
+    delete instIdm;
+    delete inst;
+
+    std::string file = m.filePath;
+    EXPECT_EQ(VtrService::instance()->checkCatalog(file).rCode, RUN_SUCCESS);
+    EXPECT_EQ(vtrtest::querySql(file, "SELECT group_concat(name) FROM (SELECT name FROM "
+                                      "pragma_table_info('Person_1') ORDER BY cid)"),
+              "id,SName_1,NAge_1");
+    EXPECT_EQ(vtrtest::querySql(file, "SELECT count(*) FROM sqlite_master WHERE name IN "
+                                      "('Gone_1','Later_3')"),
+              "0");
+
+    VtrSession* again = nullptr;
+    EXPECT_EQ(idm->createEntityModelInstance_Create(m, again, 1).rCode, RUN_FAIL)
+        << "an existing file is never overwritten";
+    EXPECT_EQ(again, nullptr);
+    EXPECT_EQ(vtrtest::querySql(file, "SELECT count(*) FROM T_P_InstanceIdentity"), "1");
+
+    // The config database itself has no identity.
+    IEntityModel none;
+    EXPECT_EQ(idm->getEntityModelInstanceInfo(none).rCode, RUN_FAIL);
+}
+
+}  // namespace
