@@ -60,3 +60,27 @@ std::string querySql(const std::string& dbPath, const std::string& sql)
 }
 
 }  // namespace vtrtest
+
+#include "DAO.h"
+#include "M_ProjectDAO.h"
+#include "VantorNew.h"
+
+namespace vtrtest {
+
+void registerDAOClasses()
+{
+    using namespace VantorSpace;
+    _DAOTypeObjectMap["M_ProjectDAO"] = M_ProjectDAO::createObject;
+}
+
+void ConfigDBTest::SetUp()
+{
+    db = dir.file("config.db");
+    VantorSpace::ResultMsg rm = VantorSpace::VantorNew::createVtrConfigDB(db);
+    ASSERT_EQ(rm.rCode, VantorSpace::RUN_SUCCESS) << rm.rMsg;
+    rm = VantorSpace::VantorNew::setCurrVtrConfigDB(db);
+    ASSERT_EQ(rm.rCode, VantorSpace::RUN_SUCCESS) << rm.rMsg;
+    registerDAOClasses();
+}
+
+}  // namespace vtrtest

@@ -31,3 +31,23 @@ std::string execSql(const std::string& dbPath, const std::string& sql);
 std::string querySql(const std::string& dbPath, const std::string& sql);
 
 }  // namespace vtrtest
+
+#include <gtest/gtest.h>
+
+namespace vtrtest {
+
+/// Registers every DAO class of the system under its class name, as a host
+/// does before it calls the system.
+void registerDAOClasses();
+
+/// A fresh configuration database in a temporary folder, set as the current
+/// one, with every DAO class registered.
+class ConfigDBTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    TempDir dir;     ///< the working folder
+    std::string db;  ///< path of the configuration database
+};
+
+}  // namespace vtrtest
