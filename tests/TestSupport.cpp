@@ -63,6 +63,7 @@ std::string querySql(const std::string& dbPath, const std::string& sql)
 
 #include "DAO.h"
 #include "M_ProjectDAO.h"
+#include "M_XMLTemplateDAO.h"
 #include "VantorNew.h"
 
 namespace vtrtest {
@@ -71,6 +72,7 @@ void registerDAOClasses()
 {
     using namespace VantorSpace;
     _DAOTypeObjectMap["M_ProjectDAO"] = M_ProjectDAO::createObject;
+    _DAOTypeObjectMap["M_XMLTemplateDAO"] = M_XMLTemplateDAO::createObject;
 }
 
 void ConfigDBTest::SetUp()
