@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <locale>
+#include <memory>
 #include <sstream>
 
 #include "VtrWinApi.h"
@@ -65,6 +67,75 @@ std::string decimalText(T value)
     out.imbue(std::locale::classic());
     out << value;
     return out.str();
+}
+
+/// `text` (up to its first zero byte) from code page `from` to code page
+/// `to` through UTF-16, each step measured first; the terminating zero is
+/// converted with the text.
+std::string convertCodePage(const std::string& text, UINT from, UINT to)
+{
+    if (text.empty() || text[0] == '\0') {
+        return "";
+    }
+    const int wideLen = MultiByteToWideChar(from, 0, text.c_str(), -1, nullptr, 0);
+    if (wideLen <= 0) {
+        return "";
+    }
+    std::unique_ptr<WCHAR[]> wide(new WCHAR[static_cast<size_t>(wideLen)]);
+    if (MultiByteToWideChar(from, 0, text.c_str(), -1, wide.get(), wideLen) != wideLen) {
+        return "";
+    }
+    const int len = WideCharToMultiByte(to, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
+    if (len <= 0) {
+        return "";
+    }
+    std::unique_ptr<char[]> out(new char[static_cast<size_t>(len)]);
+    if (WideCharToMultiByte(to, 0, wide.get(), -1, out.get(), len, nullptr, nullptr) != len) {
+        return "";
+    }
+    return std::string(out.get());
+}
+
+/// Replaces the zero-terminated text in `buffer` (of `capacity` bytes) by
+/// what `convert` makes of it, when that and its zero fit.
+void convertInPlace(char* buffer, size_t capacity, std::string (*convert)(const std::string&))
+{
+    if (buffer == nullptr || capacity == 0) {
+        return;
+    }
+    const void* end = std::memchr(buffer, '\0', capacity);
+    if (end == nullptr) {
+        return;  // no terminated text within the buffer
+    }
+    const std::string result = convert(std::string(buffer, static_cast<const char*>(end) - buffer));
+    if (result.size() + 1 > capacity) {
+        return;
+    }
+    std::memcpy(buffer, result.c_str(), result.size() + 1);
+}
+
+/// A lead byte of a double-byte GBK character.
+bool isGbkLead(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x81 && u <= 0xFE;
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+/// `text` with every single-byte character mapped by `map`; both bytes of
+/// a double-byte character are kept.
+std::string mapSingleBytes(std::string text, char (*map)(char))
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isGbkLead(text[i]) && i + 1 < text.size()) {
+            ++i;  // the trail byte may look like a letter; it is none
+            continue;
+        }
+        text[i] = map(text[i]);
+    }
+    return text;
 }
 
 }  // namespace
@@ -188,6 +259,168 @@ void StringHelper::string_replace(std::string& text, const std::string& search,
         text.replace(pos, search.size(), replacement);
         pos = text.find(search, pos + replacement.size());
     }
+}
+
+// --- code pages -------------------------------------------------------------
+
+std::string StringHelper::GBKToUTF8(const std::string& text)
+{
+    return convertCodePage(text, CP_ACP, CP_UTF8);
+}
+
+void StringHelper::GBKToUTF8(char*& buffer, size_t capacity)
+{
+    convertInPlace(buffer, capacity, [](const std::string& t) { return GBKToUTF8(t); });
+}
+
+std::string StringHelper::UTF8ToGBK(const std::string& text)
+{
+    return convertCodePage(text, CP_UTF8, CP_ACP);
+}
+
+void StringHelper::UTF8ToGBK(char*& buffer, size_t capacity)
+{
+    convertInPlace(buffer, capacity, [](const std::string& t) { return UTF8ToGBK(t); });
+}
+
+// --- hexadecimal text --------------------------------------------------------
+
+std::string StringHelper::StringToHex(const std::string& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(text.size() * 2);
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        hex += digits[u >> 4];
+        hex += digits[u & 0x0F];
+    }
+    std::printf("%s\n", hex.c_str());
+    return hex;
+}
+
+std::string StringHelper::HexToStr(const std::string& text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() / 2 + 1);
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const std::string piece = text.substr(i, 2);
+        const long value = std::strtol(piece.c_str(), nullptr, 16);
+        bytes += static_cast<char>(static_cast<unsigned long>(value) & 0xFF);
+    }
+    return bytes;
+}
+
+// --- trimming and searching ----------------------------------------------------
+
+void StringHelper::TrimLeftSpace(std::string& text)
+{
+    text.erase(0, text.find_first_not_of(' '));
+}
+
+void StringHelper::TrimRightSpace(std::string& text)
+{
+    const size_t last = text.find_last_not_of(' ');
+    text.erase(last == std::string::npos ? 0 : last + 1);
+}
+
+void StringHelper::TrimSpace(std::string& text)
+{
+    TrimLeftSpace(text);
+    TrimRightSpace(text);
+}
+
+int StringHelper::firstCharIndex(std::string text, char c)
+{
+    const size_t pos = text.find(c);
+    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+}
+
+int StringHelper::lastCharIndex(std::string text, char c)
+{
+    const size_t pos = text.rfind(c);
+    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+}
+
+bool StringHelper::isSubStr(std::string text, std::string part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+bool StringHelper::stringStartWith(std::string text, std::string start)
+{
+    return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
+}
+
+bool StringHelper::stringEndWith(std::string text, std::string end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// --- case --------------------------------------------------------------------
+
+std::string StringHelper::strToLower(std::string text) { return mapSingleBytes(text, asciiLower); }
+
+std::string StringHelper::strToUpper(std::string text) { return mapSingleBytes(text, asciiUpper); }
+
+std::string StringHelper::strFirstLower(std::string text)
+{
+    if (!text.empty()) {
+        text[0] = asciiLower(text[0]);
+    }
+    return text;
+}
+
+std::string StringHelper::strFirstUpper(std::string text)
+{
+    if (!text.empty()) {
+        text[0] = asciiUpper(text[0]);
+    }
+    return text;
+}
+
+// --- splitting and paths ---------------------------------------------------------
+
+std::vector<std::string> StringHelper::splitString(std::string text, const char* separators)
+{
+    // As strtok over a copy, without its hidden state.
+    std::vector<std::string> pieces;
+    const std::string body(text.c_str());
+    const std::string set(separators != nullptr ? separators : "");
+    size_t pos = 0;
+    while (pos < body.size()) {
+        const size_t start = body.find_first_not_of(set, pos);
+        if (start == std::string::npos) {
+            break;
+        }
+        size_t end = set.empty() ? std::string::npos : body.find_first_of(set, start);
+        if (end == std::string::npos) {
+            end = body.size();
+        }
+        pieces.push_back(body.substr(start, end - start));
+        pos = end;
+    }
+    return pieces;
+}
+
+int StringHelper::pathType(std::string path)
+{
+    struct _stat64i32 st;
+    if (_stat64i32(path.c_str(), &st) != 0) {
+        std::printf("error, doesn't exist\n");
+        return -2;
+    }
+    if ((st.st_mode & _S_IFDIR) != 0) {
+        std::printf("it's a directory\n");
+        return 0;
+    }
+    if ((st.st_mode & _S_IFREG) != 0) {
+        std::printf("it's a file\n");
+        return 1;
+    }
+    std::printf("not file not directory\n");
+    return -1;
 }
 
 }  // namespace VantorSpace

@@ -2,7 +2,9 @@
 // conversions, time stamps and GUID text.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "VtrExport.h"
 
@@ -59,7 +61,56 @@ public:
                                const std::string& replacement);
 
     // --- trimming, searching, case, splitting, hex and code pages --------
-    // (further members of this class go here)
+
+    /// `text` (up to its first zero byte) from the ANSI code page (GBK) to
+    /// UTF-8. Bytes the code page cannot read become "?".
+    static std::string GBKToUTF8(const std::string& text);
+    /// The zero-terminated ANSI text in `buffer` replaced by its UTF-8 form
+    /// and a zero. `capacity` is the buffer's size in bytes; when the result
+    /// and its zero do not fit (or no zero lies within it) the buffer is
+    /// left unchanged. The pointer itself is never changed.
+    static void GBKToUTF8(char*& buffer, size_t capacity);
+    /// `text` (up to its first zero byte) from UTF-8 to the ANSI code page;
+    /// a character the code page cannot hold becomes "?".
+    static std::string UTF8ToGBK(const std::string& text);
+    /// As the buffer form of GBKToUTF8, from UTF-8 to the ANSI code page.
+    static void UTF8ToGBK(char*& buffer, size_t capacity);
+
+    /// Two upper-case hexadecimal digits per byte, no separators; the text
+    /// is also written as a line to standard output.
+    static std::string StringToHex(const std::string& text);
+    /// One byte per two characters read as hexadecimal by strtol (a last
+    /// odd character is one piece); an unreadable piece gives a zero byte.
+    static std::string HexToStr(const std::string& text);
+
+    static void TrimLeftSpace(std::string& text);   ///< drops leading ' ' only
+    static void TrimRightSpace(std::string& text);  ///< drops trailing ' ' only
+    static void TrimSpace(std::string& text);       ///< both ends
+
+    static int firstCharIndex(std::string text, char c);  ///< -1 when absent
+    static int lastCharIndex(std::string text, char c);   ///< -1 when absent
+    /// Whether `part` occurs in `text`; an empty part always does.
+    static bool isSubStr(std::string text, std::string part);
+    static bool stringStartWith(std::string text, std::string start);  ///< bytes, exact
+    static bool stringEndWith(std::string text, std::string end);      ///< bytes, exact
+
+    /// Copies with the ASCII letters mapped; every other byte, and both
+    /// bytes of a double-byte GBK character (lead byte 0x81 to 0xFE), stay.
+    static std::string strToLower(std::string text);
+    static std::string strToUpper(std::string text);
+    /// Only the first byte mapped, when it is an ASCII letter.
+    static std::string strFirstLower(std::string text);
+    static std::string strFirstUpper(std::string text);
+
+    /// The maximal runs of `text` (up to its first zero byte) that hold no
+    /// character of the set `separators`, in order; never an empty piece.
+    /// An empty separator set gives the whole text as one piece.
+    static std::vector<std::string> splitString(std::string text, const char* separators);
+
+    /// Kind of the path on disk, with one line on standard output: 0 folder
+    /// ("it's a directory"), 1 file ("it's a file"), -1 neither ("not file
+    /// not directory"), -2 missing ("error, doesn't exist").
+    static int pathType(std::string path);
 };
 
 }  // namespace VantorSpace

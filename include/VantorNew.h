@@ -17,10 +17,16 @@ class LogManager;
 /// its managers fail every call and getCurrPlatformStatus() is not "OK".
 class VantorNew {
 public:
-    /// The run log the host installed (see setLOGGER).
+    /// The run log the system writes to: the one the host installed with
+    /// setLOGGER, else the fallback. Never null while the system library is
+    /// loaded, since that library registers a silent fallback at load time.
     static LogManager* LOGGER();
-    /// Installs the run log; the facade does not own it.
+    /// Installs the run log; null removes it again. The facade does not own it.
     static void setLOGGER(LogManager* logger);
+    /// Sets the run log that LOGGER() hands out while the host has installed
+    /// none; the system library registers one that writes nothing. The facade
+    /// does not own it.
+    static void setFallbackLOGGER(LogManager* logger);
 
     static InstanceDataManager* getCurrVtrConfigIDM();  ///< never null
     static MetaDataManager* getCurrVtrConfigMDM();      ///< never null

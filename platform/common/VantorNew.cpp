@@ -60,8 +60,12 @@ struct CurrentDB {
 struct Facade {
     CurrentDB config;
     CurrentDB work;
-    LogManager* logger = nullptr;
+    LogManager* logger = nullptr;  ///< installed by the host
 };
+
+/// The run log handed out while the host has installed none. Kept apart from
+/// the facade so that registering it at load time does not build the facade.
+LogManager* fallbackLogger = nullptr;
 
 Facade& facade()
 {
@@ -71,9 +75,15 @@ Facade& facade()
 
 }  // namespace
 
-LogManager* VantorNew::LOGGER() { return facade().logger; }
+LogManager* VantorNew::LOGGER()
+{
+    LogManager* installed = facade().logger;
+    return installed != nullptr ? installed : fallbackLogger;
+}
 
 void VantorNew::setLOGGER(LogManager* logger) { facade().logger = logger; }
+
+void VantorNew::setFallbackLOGGER(LogManager* logger) { fallbackLogger = logger; }
 
 InstanceDataManager* VantorNew::getCurrVtrConfigIDM() { return facade().config.idm.get(); }
 MetaDataManager* VantorNew::getCurrVtrConfigMDM() { return facade().config.mdm.get(); }

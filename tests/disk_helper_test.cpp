@@ -1,0 +1,236 @@
+// DiskHelper: the host executable, file and folder sizes, free space and
+// path kinds.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "DiskHelper.h"
+#include "StringHelper.h"
+#include "TestSupport.h"
+
+using namespace VantorSpace;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+// Narrow literals of this file are GBK at run time.
+
+std::string winPath(const std::string& native)
+{
+    std::string out = "C:" + native;
+    for (char& c : out) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return out;
+}
+
+void writeBytes(const std::string& nativePath, size_t n)
+{
+    std::ofstream(nativePath, std::ios::binary) << std::string(n, 'x');
+}
+
+TEST(DiskHelperProcess, PathAndNameOfTheExecutable)
+{
+    char exe[4096] = {0};
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    const std::string native = exe;
+
+    std::string path;
+    std::string name;
+    DiskHelper::CheckProcess(path, name);
+    EXPECT_EQ(path, winPath(native));
+    EXPECT_EQ(name, native.substr(native.rfind('/') + 1));
+}
+
+TEST(DiskHelperSizes, FileSizeIsPrintedOnlyWhenTheFileOpens)
+{
+    vtrtest::TempDir dir;
+    writeBytes(dir.file("f.bin"), 1234);
+    writeBytes(dir.file("empty"), 0);
+    struct Case {
+        std::string path;
+        int size;
+        std::string line;
+    } cases[] = {
+        {winPath(dir.file("f.bin")), 1234, "1234\n"},
+        {winPath(dir.file("empty")), 0, "0\n"},
+        {winPath(dir.file("missing")), 0, ""},
+        {winPath(dir.path()), 0, ""},  // a folder does not open as a file
+    };
+    for (const Case& c : cases) {
+        CaptureStdout();
+        const int size = DiskHelper::fileSizeByte(c.path);
+        EXPECT_EQ(GetCapturedStdout(), c.line) << c.path;
+        EXPECT_EQ(size, c.size) << c.path;
+    }
+}
+
+TEST(DiskHelperSizes, FolderSizeAddsEveryFileOfTheTreeOnce)
+{
+    vtrtest::TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("tree").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("tree/empty").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("tree/sub").c_str(), 0700), 0);
+    writeBytes(dir.file("tree/a"), 2048);
+    writeBytes(dir.file("tree/sub/b"), 512);
+    // Links out of the tree and back into it count as entries of size 0.
+    ASSERT_EQ(mkdir(dir.file("outside").c_str(), 0700), 0);
+    writeBytes(dir.file("outside/big"), 1024 * 1024);
+    ASSERT_EQ(symlink(dir.file("outside").c_str(), dir.file("tree/linkdir").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("outside/big").c_str(), dir.file("tree/linkfile").c_str()), 0);
+    ASSERT_EQ(symlink("..", dir.file("tree/sub/up").c_str()), 0);
+
+    const std::string tree = winPath(dir.file("tree"));
+    struct Case {
+        std::string folder;
+        int result;
+        double added;
+    } cases[] = {
+        {tree, 0, 2.5},
+        {tree + "\\", 0, 2.5},
+        {tree + "\\sub", 0, 0.5},
+        {tree + "\\empty", 0, 0.0},
+        {tree + "\\missing", 0, 0.0},
+        {"C:", 1, 0.0},
+        {"     ", 1, 0.0},
+    };
+    for (const Case& c : cases) {
+        double sum = 100.0;
+        CaptureStdout();
+        EXPECT_EQ(DiskHelper::folderSizeK(c.folder, sum), c.result) << c.folder;
+        EXPECT_EQ(GetCapturedStdout(), "") << c.folder;
+        EXPECT_DOUBLE_EQ(sum, 100.0 + c.added) << c.folder;
+    }
+}
+
+TEST(DiskHelperSpace, FreeSpaceOfTheDrive)
+{
+    struct statvfs vfs {};
+    ASSERT_EQ(statvfs("/", &vfs), 0);
+    const double expected = double(vfs.f_bfree) * double(vfs.f_frsize) / 1024.0;
+    const double freeK = DiskHelper::getDiskFreeSpaceK("C");
+    EXPECT_GT(freeK, 0.0);
+    EXPECT_NEAR(freeK, expected, expected * 0.01 + 1024.0);
+    EXPECT_EQ(DiskHelper::getDiskFreeSpaceK("nodrive"), -1.0);
+
+    const double hugeK = 1e18;
+    struct Case {
+        std::string path;
+        double needK;
+        int code;
+        std::string msg;
+    } cases[] = {
+        {"C:\\data", 0.0, 0, ""},
+        {"C:\\data", 1.0, 0, ""},
+        {"C:\\data", hugeK, 1, "C盘(目标磁盘)空间不够. 目标磁盘剩余："},
+        {"nodrive:\\data", 0.0, 1, "nodrive盘(目标磁盘)空间不够. 目标磁盘剩余：-1k"},
+        {"data\\file", 0.0, 1, "路径格式不正确!"},
+        {":\\data", 0.0, 1, "路径格式不正确!"},
+    };
+    for (const Case& c : cases) {
+        const ResultMsg rm = DiskHelper::isDiskEnough(c.path, c.needK);
+        EXPECT_EQ(rm.rCode, c.code) << c.path;
+        if (c.needK == hugeK) {
+            // The free space itself varies; its text closes the message.
+            EXPECT_EQ(rm.rMsg.rfind(c.msg, 0), 0u) << rm.rMsg;
+            EXPECT_EQ(rm.rMsg.back(), 'k') << rm.rMsg;
+        } else {
+            EXPECT_EQ(rm.rMsg, c.msg) << c.path;
+        }
+    }
+}
+
+TEST(DiskHelperSpace, RoomForAFileOrAFolder)
+{
+    vtrtest::TempDir dir;
+    writeBytes(dir.file("f.bin"), 2048);
+    ASSERT_EQ(mkdir(dir.file("d").c_str(), 0700), 0);
+    writeBytes(dir.file("d/g"), 1024);
+    struct Case {
+        std::string source;
+        std::string target;
+        int code;
+        std::string msg;
+        std::string lines;
+    } cases[] = {
+        {winPath(dir.file("f.bin")), "C:\\x", 0, "", "it's a file\n2048\n"},
+        {winPath(dir.file("d")), "C:\\x", 0, "", "it's a folder\nit's a folder\n"},
+        {winPath(dir.file("f.bin")), "nodrive:\\x", 1,
+         "nodrive盘(目标磁盘)空间不够. 目标磁盘剩余：-1k", "it's a file\n2048\n"},
+        {winPath(dir.file("missing")), "C:\\x", 1, "路径不合理",
+         "error, doesn't exist\nerror, doesn't exist\n"},
+    };
+    for (const Case& c : cases) {
+        CaptureStdout();
+        const ResultMsg rm = DiskHelper::isDiskEnough(c.source, c.target);
+        EXPECT_EQ(GetCapturedStdout(), c.lines) << c.source;
+        EXPECT_EQ(rm.rCode, c.code) << c.source;
+        EXPECT_EQ(rm.rMsg, c.msg) << c.source;
+    }
+}
+
+TEST(DiskHelperKinds, KindJudgedFromTheText)
+{
+    struct Case {
+        std::string path;
+        int code;
+        std::string msg;
+    } cases[] = {
+        {"C:\\data\\a.txt", 1, "file"},
+        {"C:/data/a.txt", 1, "file"},
+        {"C:\\data", 0, "folder"},
+        {"C:\\", 0, "folder"},
+        {"C:\\a.b\\data", 0, "folder"},
+        {"C:\\dir.d\\", 1, "file"},  // the empty piece after the last "\" is dropped
+        {"C:\\a.b\\c.txt", 1, "file"},
+        {"data\\a.txt", -1, "路径格式错误"},
+        {"\\\\server\\share\\a.txt", -1, "路径格式错误"},
+        {"C:\\a:b", -1, "路径格式错误"},
+        {"", -1, "路径格式错误"},
+    };
+    for (const Case& c : cases) {
+        CaptureStdout();
+        const ResultMsg rm = DiskHelper::pathType(c.path);
+        EXPECT_EQ(GetCapturedStdout(), "") << c.path;
+        EXPECT_EQ(rm.rCode, c.code) << c.path;
+        EXPECT_EQ(rm.rMsg, c.msg) << c.path;
+    }
+}
+
+TEST(DiskHelperKinds, KindOnDisk)
+{
+    vtrtest::TempDir dir;
+    std::ofstream(dir.file("f.txt")) << "x";
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(dir.file("gone").c_str(), dir.file("dangling").c_str()), 0);
+    struct Case {
+        std::string path;
+        int code;
+        std::string line;
+    } cases[] = {
+        {winPath(dir.path()), 0, "it's a folder\n"},
+        {winPath(dir.path()) + "\\", 0, "it's a folder\n"},
+        {winPath(dir.file("f.txt")), 1, "it's a file\n"},
+        {winPath(dir.file("pipe")), 2, "not file not directory\n"},
+        {winPath(dir.file("missing")), -1, "error, doesn't exist\n"},
+        {winPath(dir.file("dangling")), -1, "error, doesn't exist\n"},
+    };
+    for (const Case& c : cases) {
+        CaptureStdout();
+        const ResultMsg rm = DiskHelper::pathType_Existed(c.path);
+        EXPECT_EQ(GetCapturedStdout(), c.line) << c.path;
+        EXPECT_EQ(rm.rCode, c.code) << c.path;
+        EXPECT_EQ(rm.rMsg, "") << c.path;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,382 @@
+// FileHelper: copies with file dates, DOS date and time, deletion, whole
+// files, names and sizes.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileHelper.h"
+#include "TestSupport.h"
+
+using namespace VantorSpace;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+// Narrow literals of this file are GBK at run time; u8 literals are UTF-8.
+// Tests run with TZ=Asia/Shanghai (UTC+8, no daylight saving time).
+const bool shanghaiTime = [] {
+    setenv("TZ", "Asia/Shanghai", 1);
+    tzset();
+    return true;
+}();
+
+std::string winPath(const std::string& native)
+{
+    std::string out = "C:" + native;
+    for (char& c : out) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return out;
+}
+
+void writeText(const std::string& nativePath, const std::string& text)
+{
+    std::ofstream(nativePath, std::ios::binary) << text;
+}
+
+std::string readText(const std::string& nativePath)
+{
+    std::ifstream in(nativePath, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+/// Seconds since 1970 of a Shanghai local time.
+time_t shanghai(int y, int mo, int d, int h, int mi, int s)
+{
+    return time_t(0) + [&] {
+        tm t{};
+        t.tm_year = y - 1900;
+        t.tm_mon = mo - 1;
+        t.tm_mday = d;
+        t.tm_hour = h;
+        t.tm_min = mi;
+        t.tm_sec = s;
+        t.tm_isdst = 0;
+        return mktime(&t);
+    }();
+}
+
+void setTimes(const std::string& nativePath, time_t atime, time_t mtime, long nsec = 0)
+{
+    timespec ts[2] = {{atime, nsec}, {mtime, nsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, nativePath.c_str(), ts, AT_SYMLINK_NOFOLLOW), 0) << nativePath;
+}
+
+struct stat statOf(const std::string& nativePath)
+{
+    struct stat st {};
+    EXPECT_EQ(stat(nativePath.c_str(), &st), 0) << nativePath;
+    return st;
+}
+
+/// DOS date and time of a local time, composed by hand.
+long dosOf(int y, int mo, int d, int h, int mi, int s)
+{
+    return long(((y - 1980) << 25) | (mo << 21) | (d << 16) | (h << 11) | (mi << 5) | (s / 2));
+}
+
+TEST(FileCopy, ContentAndDateRoundedToTwoSeconds)
+{
+    vtrtest::TempDir dir;
+    std::string content(200000, '\0');
+    for (size_t i = 0; i < content.size(); ++i) {
+        content[i] = static_cast<char>(i * 7);
+    }
+    writeText(dir.file(u8"源.bin"), content);
+    const time_t written = shanghai(2024, 10, 29, 14, 3, 7);
+    setTimes(dir.file(u8"源.bin"), shanghai(2025, 1, 1, 0, 0, 0), written, 900000000);
+    writeText(dir.file("old.bin"), "to be replaced");
+
+    for (const std::string target : {"new.bin", "old.bin"}) {
+        CaptureStdout();
+        EXPECT_EQ(FileHelper::copyFile(winPath(dir.file("源.bin")), winPath(dir.file(target))), 0);
+        EXPECT_EQ(GetCapturedStdout(), "") << target;
+        const struct stat st = statOf(dir.file(target));
+        EXPECT_EQ(st.st_mtim.tv_sec, written - 1) << target;  // 14:03:06
+        EXPECT_EQ(st.st_mtim.tv_nsec, 0) << target;
+        EXPECT_EQ(st.st_atim.tv_sec, written - 1) << target;
+        EXPECT_EQ(readText(dir.file(target)), content) << target;
+    }
+}
+
+TEST(FileCopy, FailuresNameTheirSide)
+{
+    vtrtest::TempDir dir;
+    writeText(dir.file("src"), "data");
+    ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0700), 0);
+    struct Case {
+        const char* label;
+        std::string source;
+        std::string target;
+        int result;
+        std::string line;
+    } cases[] = {
+        {"missing source", dir.file("missing"), dir.file("t1"), 1,
+         "Error 1: Fail to open the source file.\n"},
+        {"source is a folder", dir.file("folder"), dir.file("t2"), 1,
+         "Error 1: Fail to open the source file.\n"},
+        {"target folder missing", dir.file("src"), dir.file("nowhere/t3"), 2,
+         "Error 2: Fail to create the new file.\n"},
+        {"target is a folder", dir.file("src"), dir.file("folder"), 2,
+         "Error 2: Fail to create the new file.\n"},
+    };
+    for (const Case& c : cases) {
+        CaptureStdout();
+        EXPECT_EQ(FileHelper::copyFile(winPath(c.source), winPath(c.target)), c.result) << c.label;
+        EXPECT_EQ(GetCapturedStdout(), c.line) << c.label;
+    }
+    EXPECT_NE(access(dir.file("t1").c_str(), F_OK), 0);
+    EXPECT_NE(access(dir.file("t2").c_str(), F_OK), 0);
+    EXPECT_EQ(readText(dir.file("src")), "data");
+}
+
+TEST(FileCopy, OntoItselfUnderAnySpellingIsRefused)
+{
+    vtrtest::TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
+    writeText(dir.file("f.txt"), "keep me");
+    ASSERT_EQ(symlink(dir.file("f.txt").c_str(), dir.file("link.txt").c_str()), 0);
+    ASSERT_EQ(link(dir.file("f.txt").c_str(), dir.file("hard.txt").c_str()), 0);
+    const std::string source = winPath(dir.file("f.txt"));
+    const std::string spellings[] = {
+        source,
+        winPath(dir.path()) + "\\sub\\..\\f.txt",
+        winPath(dir.path()) + "\\.\\f.txt",
+        winPath(dir.path()) + "/f.txt",
+        winPath(dir.file("link.txt")),
+        winPath(dir.file("hard.txt")),
+    };
+    for (const std::string& target : spellings) {
+        CaptureStdout();
+        EXPECT_EQ(FileHelper::copyFile(source, target), 2) << target;
+        EXPECT_EQ(GetCapturedStdout(), "Error 2: Fail to create the new file.\n") << target;
+        EXPECT_EQ(readText(dir.file("f.txt")), "keep me") << target;
+    }
+}
+
+TEST(FileCopy, AWriteThatFailsIsNoSuccess)
+{
+    vtrtest::TempDir dir;
+    writeText(dir.file("big"), std::string(100000, 'b'));
+    // Files of this process may grow to 10 KB only; a write beyond fails.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 10000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CaptureStdout();
+    const int result = FileHelper::copyFile(winPath(dir.file("big")), winPath(dir.file("copy")));
+    const std::string out = GetCapturedStdout();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(out, "Error 2: Fail to create the new file.\n");
+}
+
+TEST(FileDates, DosDateAndTimeOfAFile)
+{
+    vtrtest::TempDir dir;
+    writeText(dir.file("f"), "x");
+    setTimes(dir.file("f"), 0, shanghai(2024, 10, 29, 14, 3, 7));
+    std::string path = winPath(dir.file("f"));
+    long value = 42;
+    EXPECT_EQ(FileHelper::getFileDosTime(path.data(), &value), 1);
+    EXPECT_EQ(value, dosOf(2024, 10, 29, 14, 3, 6));
+
+    struct Case {
+        const char* label;
+        std::string path;
+    } notFound[] = {
+        {"missing", winPath(dir.file("missing"))},
+        {"before 1980", winPath(dir.file("old"))},
+    };
+    writeText(dir.file("old"), "x");
+    setTimes(dir.file("old"), 0, shanghai(1975, 6, 1, 12, 0, 0));
+    for (const Case& c : notFound) {
+        std::string p = c.path;
+        long v = 42;
+        EXPECT_EQ(FileHelper::getFileDosTime(p.data(), &v), 0) << c.label;
+        EXPECT_EQ(v, 42) << c.label;
+    }
+}
+
+TEST(FileDates, SettingDosDateAndTime)
+{
+    vtrtest::TempDir dir;
+    writeText(dir.file("f"), "x");
+    ASSERT_EQ(mkdir(dir.file("d").c_str(), 0700), 0);
+    const time_t before = shanghai(2001, 2, 3, 4, 5, 6);
+    setTimes(dir.file("f"), before, before);
+
+    struct Case {
+        const char* label;
+        std::string native;
+        unsigned value;
+        int result;
+        time_t expected;
+    } cases[] = {
+        {"file", dir.file("f"), unsigned(dosOf(2023, 12, 31, 23, 59, 58)), 1,
+         shanghai(2023, 12, 31, 23, 59, 58)},
+        {"folder", dir.file("d"), unsigned(dosOf(2020, 2, 29, 0, 0, 0)), 1,
+         shanghai(2020, 2, 29, 0, 0, 0)},
+        {"no such month", dir.file("f"), unsigned(dosOf(2023, 13, 1, 0, 0, 0)), 0,
+         shanghai(2023, 12, 31, 23, 59, 58)},
+        {"no such day", dir.file("f"), unsigned(dosOf(2023, 2, 30, 0, 0, 0)), 0,
+         shanghai(2023, 12, 31, 23, 59, 58)},
+        {"zero", dir.file("f"), 0u, 0, shanghai(2023, 12, 31, 23, 59, 58)},
+        {"missing", dir.file("missing"), unsigned(dosOf(2023, 1, 1, 0, 0, 0)), 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string path = winPath(c.native);
+        EXPECT_EQ(FileHelper::Directory_SetDosTime(path.data(), c.value), c.result) << c.label;
+        if (c.expected != 0) {
+            const struct stat st = statOf(c.native);
+            EXPECT_EQ(st.st_mtim.tv_sec, c.expected) << c.label;
+            EXPECT_EQ(st.st_atim.tv_sec, c.expected) << c.label;
+        }
+    }
+}
+
+TEST(FileDates, CopyFileDateNeedsADateOnBothSides)
+{
+    vtrtest::TempDir dir;
+    writeText(dir.file("src"), "s");
+    writeText(dir.file("dst"), "d");
+    writeText(dir.file("ancient"), "a");
+    setTimes(dir.file("src"), 0, shanghai(2022, 5, 6, 7, 8, 9));
+    setTimes(dir.file("ancient"), 0, 0);  // 1970: no DOS date
+    const time_t untouched = shanghai(2010, 1, 1, 0, 0, 0);
+    setTimes(dir.file("dst"), untouched, untouched);
+
+    EXPECT_EQ(FileHelper::copyFileDate(winPath(dir.file("ancient")), winPath(dir.file("dst"))), 1);
+    EXPECT_EQ(statOf(dir.file("dst")).st_mtim.tv_sec, untouched);
+    EXPECT_EQ(FileHelper::copyFileDate(winPath(dir.file("missing")), winPath(dir.file("dst"))), 1);
+    EXPECT_EQ(FileHelper::copyFileDate(winPath(dir.file("src")), winPath(dir.file("missing"))), 1);
+    EXPECT_EQ(access(dir.file("missing").c_str(), F_OK), -1);
+    EXPECT_EQ(FileHelper::copyFileDate(winPath(dir.file("src")), winPath(dir.file("dst"))), 0);
+    EXPECT_EQ(statOf(dir.file("dst")).st_mtim.tv_sec, shanghai(2022, 5, 6, 7, 8, 8));
+    EXPECT_EQ(readText(dir.file("dst")), "d");
+}
+
+TEST(FileDelete, FilesAndLinksOnly)
+{
+    vtrtest::TempDir dir;
+    writeText(dir.file("f"), "x");
+    writeText(dir.file("target"), "t");
+    ASSERT_EQ(mkdir(dir.file("empty").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(dir.file("target").c_str(), dir.file("link").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("empty").c_str(), dir.file("dirlink").c_str()), 0);
+    struct Case {
+        std::string name;
+        int result;
+        bool goneAfter;
+    } cases[] = {
+        {"f", 0, true},
+        {"f", -1, true},  // already gone
+        {"empty", -1, false},
+        {"link", 0, true},
+        {"dirlink", 0, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileHelper::delFile(winPath(dir.file(c.name))), c.result) << c.name;
+        struct stat st {};
+        EXPECT_EQ(lstat(dir.file(c.name).c_str(), &st) != 0, c.goneAfter) << c.name;
+    }
+    EXPECT_EQ(readText(dir.file("target")), "t");
+    EXPECT_EQ(access(dir.file("empty").c_str(), F_OK), 0);
+}
+
+TEST(FilePaths, NamesExistenceAndSize)
+{
+    struct Case {
+        std::string path;
+        std::string name;
+    } cases[] = {
+        {"C:\\data\\a.txt", "a.txt"},
+        {"C:\\data\\", "data"},
+        {"C:/data/b.txt", "b.txt"},
+        {"a.txt", "a.txt"},
+        {"C:\\数据\\表.txt", "表.txt"},
+        {"", ""},
+        {"\\\\", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileHelper::fileNameFromFullPath(c.path), c.name) << "\"" << c.path << "\"";
+    }
+
+    vtrtest::TempDir dir;
+    writeText(dir.file("f"), "12345");
+    EXPECT_TRUE(FileHelper::isFileExists(winPath(dir.file("f"))));
+    EXPECT_TRUE(FileHelper::isFileExists(winPath(dir.path())));
+    EXPECT_FALSE(FileHelper::isFileExists(winPath(dir.file("missing"))));
+
+    CaptureStdout();
+    EXPECT_EQ(FileHelper::fileSizeByte(winPath(dir.file("f"))), 5);
+    EXPECT_EQ(FileHelper::fileSizeByte(winPath(dir.file("missing"))), 0);
+    EXPECT_EQ(FileHelper::fileSizeByte(winPath(dir.path())), 0);
+    EXPECT_EQ(GetCapturedStdout(), "5\n");
+}
+
+TEST(FileWholeContent, WriteAndReadBack)
+{
+    vtrtest::TempDir dir;
+    const std::string bytes("a\0b\xFF\n\r\x1A", 7);
+    std::string data = bytes;
+    const std::string path = winPath(dir.file("数据.bin"));
+    EXPECT_EQ(FileHelper::writeFile(path.c_str(), data.data(), int(data.size())), 0);
+    EXPECT_EQ(readText(dir.file(u8"数据.bin")), bytes);
+
+    char* read = nullptr;
+    int length = -1;
+    EXPECT_EQ(FileHelper::readFile(path.c_str(), read, length), 0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::string(read, size_t(length)), bytes);
+    delete[] read;
+
+    // Writing over an existing file empties it first.
+    char one[] = "z";
+    EXPECT_EQ(FileHelper::writeFile(path.c_str(), one, 1), 0);
+    EXPECT_EQ(readText(dir.file(u8"数据.bin")), "z");
+
+    writeText(dir.file("empty"), "");
+    const std::string empty = winPath(dir.file("empty"));
+    EXPECT_EQ(FileHelper::readFile(empty.c_str(), read, length), 0);
+    EXPECT_EQ(length, 0);
+    delete[] read;
+}
+
+TEST(FileWholeContent, WhatCannotBeReadOrWritten)
+{
+    vtrtest::TempDir dir;
+    const std::string unreadable[] = {winPath(dir.file("missing")), winPath(dir.path())};
+    for (const std::string& path : unreadable) {
+        char* data = reinterpret_cast<char*>(&data);  // anything but null
+        int length = 7;
+        EXPECT_EQ(FileHelper::readFile(path.c_str(), data, length), 1) << path;
+        EXPECT_EQ(data, nullptr) << path;
+        EXPECT_EQ(length, 0) << path;
+    }
+
+    char text[] = "abc";
+    const std::string nowhere = winPath(dir.file("nowhere/f"));
+    EXPECT_EQ(FileHelper::writeFile(nowhere.c_str(), text, 3), 0);
+    EXPECT_NE(access(dir.file("nowhere").c_str(), F_OK), 0);
+}
+
+}  // namespace
