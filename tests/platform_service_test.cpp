@@ -477,3 +477,22 @@ TEST_F(ServiceTest, InstanceFilesHoldIdentityAndTheTablesOfTheVersion)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServiceTest, AColumnRenamedBehindTheCacheIsAFailureNotAnEmptyResult)
+{
+    add("ann", "30");
+    ASSERT_EQ(names({}).size(), 1u);  // the column list is cached now
+    ASSERT_EQ(vtrtest::execSql(db, "ALTER TABLE U_Person_1 RENAME COLUMN Name_1 TO Other_1"), "");
+    std::list<ITableData> rows;
+    ResultMsg rm = idm->getITableData("U_Person_1", {column("Name_1", 2)},
+                                      {cond("Name_1", "=", "ann")}, rows, nullptr);
+    EXPECT_EQ(rm.rCode, RUN_FAIL);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(idm->initialMetaDataCache().rCode, RUN_SUCCESS);
+    rm = idm->getITableData("U_Person_1", {column("Name_1", 2)}, {}, rows, nullptr);
+    EXPECT_EQ(rm.rCode, RUN_FAIL) << "after a reload the column is unknown";
+}
+
+}  // namespace

@@ -148,6 +148,10 @@ ResultMsg VtrConnection::openWith(const std::string& nativePath, int flags,
     }
     std::shared_ptr<VtrConnection> c(new VtrConnection(key, db));
     sqlite3_busy_timeout(db, 5000);
+    // A double-quoted name is always a name: an unknown one is an error,
+    // never a string literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             likeFunction, nullptr, nullptr);
     // Reading the schema tells a database from any other file.
