@@ -1,0 +1,106 @@
+// An entity model version: one row of "T_M_EntityModel". A model of a project
+// is stored as one row per version; all versions share the project and the
+// name and differ by their version number. Folders belong to one model row;
+// tables belong to model versions through model-table relations and their
+// version window.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "M_ObjectDAO.h"
+#include "ResultReturnCode.h"
+#include "VtrExport.h"
+
+namespace VantorSpace {
+
+class Mapper;
+class M_EntityTableDAO;
+class M_FolderDAO;
+class M_NormalColumnDAO;
+class M_ProjectDAO;
+
+/// Model type of a data-dictionary model (M_EntityModelDAO::_type).
+const int ENTITY_MODEL_TYPE_DICTIONARY = 2;
+
+/// The version window: an entity table or a normal column with these add
+/// and delete versions belongs to model version `version` when
+/// addVersion <= version < delVersion.
+inline bool isInVersionWindow(int addVersion, int delVersion, int version)
+{
+    return addVersion <= version && version < delVersion;
+}
+
+/// One version of one entity model. Finders return new objects that the
+/// caller owns and frees (T_deletePtrList for lists); list finders append to
+/// the caller's list and return the common library's result unchanged.
+///
+/// The navigation members that search by the model's own _ID find nothing
+/// while the model is unsaved (_ID below 1): nothing is stored under it, so
+/// they touch no row and return success.
+class ZUM M_EntityModelDAO : public M_ObjectDAO {
+public:
+    M_EntityModelDAO();
+    ~M_EntityModelDAO() override;
+
+    /// A new default model; registered by the host as "M_EntityModelDAO".
+    static DAO* createObject();
+    /// A new M_EntityModelMapper, owned by the caller.
+    Mapper* createMapper() override;
+
+    /// Every model row, every version.
+    static ResultMsg FindAll(std::list<M_EntityModelDAO*>& newlist);
+    /// The model with key `id` in `pdao`; `pdao` stays as it was when there
+    /// is none.
+    static ResultMsg FindByID(int id, M_EntityModelDAO*& pdao);
+    /// The models named exactly `name` (SQL like, no wildcard added), in
+    /// every project and version.
+    static ResultMsg FindByName(std::string name, std::list<M_EntityModelDAO*>& newlist);
+    static ResultMsg FindByRProjectID(int projectID, std::list<M_EntityModelDAO*>& newlist);
+    static ResultMsg FindByType(int type, std::list<M_EntityModelDAO*>& newlist);
+    /// Every version of the model `name` of project `projectID`.
+    static ResultMsg FindByRProjectIDAndName(int projectID, std::string name,
+                                             std::list<M_EntityModelDAO*>& newlist);
+    static ResultMsg FindByRProjectIDAndNameAndVersion(int projectID, std::string name,
+                                                       int version,
+                                                       std::list<M_EntityModelDAO*>& newlist);
+    /// The highest version of the models named `name` over all projects (of
+    /// equal versions the first found) in `pdao`, or null when no model has
+    /// that name. An object that `pdao` held before is deleted in every
+    /// case. Returns FindByName's result.
+    static ResultMsg FindByNameMaxVersion(std::string name, M_EntityModelDAO*& pdao);
+
+    /// The owning project in `project`; left as it was when there is none.
+    ResultMsg getProjectOwner(M_ProjectDAO*& project);
+    /// The folders at the top of this model row (parent 0 or less).
+    ResultMsg getRootM_FolderDAOList(std::list<M_FolderDAO*>& newlist);
+    /// The model's temporary folder (folder type 2) in `folder`; left as it
+    /// was when there is none.
+    ResultMsg getTempFolder(M_FolderDAO*& folder);
+    /// The highest version among the models of this model's project and
+    /// name, 0 when there is none or the search fails.
+    int getMaxVersionWithinSaveName();
+    /// The tables of this model version, in relation order. On the way, a
+    /// relation row whose table no longer exists, or whose table lies
+    /// outside the version window, is deleted (commit type 0) and announced
+    /// in the run log. A failed table lookup stops the walk and is returned;
+    /// its relation row stays.
+    ResultMsg getEntityTableList(std::list<M_EntityTableDAO*>& newlist);
+    /// The normal columns of this model version, table by table in relation
+    /// order. A relation row whose table no longer exists is deleted (commit
+    /// type 0). A failed lookup stops the walk and is returned.
+    ResultMsg getNormalColumnList(std::list<M_NormalColumnDAO*>& newlist);
+
+    std::string _description;  ///< "Description"
+    std::string _displayName;  ///< "DisplayName": display text
+    int _isDeleted;            ///< "IsDeleted": flag
+    int _isReleased;           ///< "IsReleased": flag
+    int _isVersionLocked;      ///< "IsVersionLocked": 1 = this version is final
+    int _type;                 ///< "Type": entry of the model-type dictionary; 2 = data dictionary
+    int _version;              ///< "Version": from 1 upward within project and name
+    int _rProjectID;           ///< "RProjectID": the owning project
+    std::string _createTime;   ///< "CreateTime": creation time stamp
+    std::string _updateTime;   ///< "UpdateTime": update time stamp
+};
+
+}  // namespace VantorSpace

@@ -1,0 +1,95 @@
+// An entity table (a data class): one row of "T_M_EntityTable". A table is
+// part of entity model versions through model-table relations, filed in
+// folders through folder-table relations, and owns normal columns, find-by
+// and delete-by interfaces and scene information that point to it by _ID.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "M_ObjectDAO.h"
+#include "ResultReturnCode.h"
+#include "VtrExport.h"
+
+namespace VantorSpace {
+
+class Mapper;
+class M_DelByInterfaceDAO;
+class M_EntityModelDAO;
+class M_FindByInterfaceDAO;
+class M_FolderDAO;
+class M_NormalColumnDAO;
+class M_SceneInfoDAO;
+
+/// DelVersion of a table that no model version has removed.
+const int TABLE_DEL_VERSION_NONE = 999999;
+/// White-box sections of a new table: sections 1 to 8, all on.
+inline const char* const TABLE_WHITE_BOX_ALL = "1:1,2:1,3:1,4:1,5:1,6:1,7:1,8:1";
+
+/// One entity table. Finders return new objects that the caller owns and
+/// frees (T_deletePtrList for lists). The navigation members append to the
+/// caller's list and never clear it, except the two interface lists; none
+/// of them writes a row or logs.
+///
+/// A null model pointer fails with RUN_FAIL and a message and leaves the
+/// caller's list as it was. While the table is unsaved (_ID below 1) nothing
+/// is stored under it: the members that search by its _ID find nothing and
+/// return success.
+class ZUM M_EntityTableDAO : public M_ObjectDAO {
+public:
+    M_EntityTableDAO();
+    ~M_EntityTableDAO() override;
+
+    /// A new default table; registered by the host as "M_EntityTableDAO".
+    static DAO* createObject();
+    /// A new M_EntityTableMapper, owned by the caller.
+    Mapper* createMapper() override;
+
+    /// Every table; the data-dictionary flag of each stays 0.
+    static ResultMsg FindAll(std::list<M_EntityTableDAO*>& newlist);
+    /// The table with key `id` in `pnewdao`, its data-dictionary flag set
+    /// from the owning model of the highest version; `pnewdao` stays as it
+    /// was when there is none.
+    static ResultMsg FindByID(int id, M_EntityTableDAO*& pnewdao);
+
+    /// The model rows that hold the table, in relation order.
+    ResultMsg getEntityModelOwners(std::list<M_EntityModelDAO*>& newlist);
+    /// The owning model of the highest version above 0 (of equal versions the
+    /// first) in `model`, or null. Always succeeds.
+    ResultMsg getMaxVersionEntityModelOwner(M_EntityModelDAO*& model);
+    /// The folders of `model` in which the table is filed, each once, in
+    /// folder order.
+    ResultMsg getFolderOwner(M_EntityModelDAO* model, std::list<M_FolderDAO*>& newlist);
+    /// The table's columns within the version window of `model`.
+    ResultMsg getNormalColumnDAOList(M_EntityModelDAO* model,
+                                     std::list<M_NormalColumnDAO*>& newlist);
+    /// The find-by interfaces of the table that are usable in `model`'s
+    /// version: every condition and every sort column names a column of
+    /// that version. The interfaces the caller's list already held are
+    /// checked too; the list then holds exactly those kept, in their order,
+    /// and the others are freed. A failed read leaves the list as it was.
+    ResultMsg getFindByInterfaceDAOList(M_EntityModelDAO* model,
+                                        std::list<M_FindByInterfaceDAO*>& newlist);
+    /// The same for delete-by interfaces, which have no sort list.
+    ResultMsg getDelByInterfaceDAOList(M_EntityModelDAO* model,
+                                       std::list<M_DelByInterfaceDAO*>& newlist);
+    /// The scene information of `model` placed under this table (parent
+    /// kind 2).
+    ResultMsg getSceneInfoList(M_EntityModelDAO* model, std::list<M_SceneInfoDAO*>& newlist);
+    /// Whether the table belongs to a data-dictionary model.
+    bool isBelongToDictionaryModel();
+
+    int _addVersion;            ///< "AddVersion": first model version holding it
+    int _countType;             ///< "CountType": 0 many rows, 1 a single row
+    int _delVersion;            ///< "DelVersion": first version without it; 999999 when new
+    std::string _description;   ///< "Description"
+    std::string _displayName;   ///< "DisplayName": display text
+    std::string _innerName;     ///< "InnerName": physical table name, set on first save
+    int _isDeleted;             ///< "IsDeleted": flag
+    int _type;                  ///< "Type": stored and loaded with the row
+    int _version;               ///< "Version": model version stored with the table
+    std::string _whiteBoxType;  ///< "WhiteBoxType": sections "n:flag" separated by ","
+    int _belongToDictionaryModel;  ///< transient: 1 in a data-dictionary model; never stored
+};
+
+}  // namespace VantorSpace
