@@ -1,7 +1,10 @@
 #include "M_ProjectDAO.h"
 
 #include "DAOFinderTools.h"
+#include "LogManager.h"
+#include "M_EntityModelDAO.h"
 #include "M_ProjectMapper.h"
+#include "VantorNew.h"
 
 namespace VantorSpace {
 
@@ -73,6 +76,61 @@ ResultMsg M_ProjectDAO::FindByType(int type, std::list<M_ProjectDAO*>& newlist)
 ResultMsg M_ProjectDAO::FindByUID(std::string uID, std::list<M_ProjectDAO*>& newlist)
 {
     return projects().byText("_uID", uID, newlist);
+}
+
+ResultMsg M_ProjectDAO::save(int commitType)
+{
+    if (_ID <= 0 || _uID.size() < 32) {
+        _uID = StringHelper::createGUID();
+        VantorNew::LOGGER()->appendMsg("生成M_ProjectDAO(_ID = " + StringHelper::int2String(_ID) +
+                                       ")的uid = " + _uID);
+    }
+    return M_ObjectDAO::save(commitType);
+}
+
+ResultMsg M_ProjectDAO::delself(int commitType)
+{
+    // The models of an unsaved project would be those of no project.
+    if (_ID < 1) {
+        return failResult("M_ProjectDAO::delself()错误ERROR: 项目尚未保存，不能删除。");
+    }
+    std::list<M_EntityModelDAO*> models;
+    ResultMsg rm = getEntityModelList(models);
+    if (rm.rCode != RUN_SUCCESS) {
+        T_deletePtrList(models);
+        rm.rMsg = "M_ProjectDAO::delself()错误" + rm.rMsg;
+        return rm;
+    }
+    for (M_EntityModelDAO* model : models) {
+        rm = model->delself(commitType);
+        if (rm.rCode != RUN_SUCCESS) {
+            rm.rMsg = "M_ProjectDAO::delself()错误" + rm.rMsg;
+            break;
+        }
+    }
+    T_deletePtrList(models);
+    return rm.rCode != RUN_SUCCESS ? rm : DAO::delself(commitType);
+}
+
+ResultMsg M_ProjectDAO::getEntityModelList(std::list<M_EntityModelDAO*>& newlist)
+{
+    return M_EntityModelDAO::FindByRProjectID(_ID, newlist);
+}
+
+ResultMsg M_ProjectDAO::addEntityModel(M_EntityModelDAO* model, int commitType)
+{
+    if (model == nullptr) {
+        return failResult("ERROR: M_ProjectDAO::addEntityModel() 数据模型指针不能为NULL。");
+    }
+    return RelationDataTool(this).add1N(model, model->_rProjectID, commitType);
+}
+
+ResultMsg M_ProjectDAO::removeEntityModel(M_EntityModelDAO* model, int commitType)
+{
+    if (model == nullptr) {
+        return failResult("ERROR: M_ProjectDAO::removeEntityModel() 数据模型指针不能为NULL。");
+    }
+    return RelationDataTool(this).remove1N(model, model->_rProjectID, commitType);
 }
 
 int M_ProjectDAO::getCurrProjectID()

@@ -12,6 +12,7 @@
 
 namespace VantorSpace {
 
+class M_EntityModelDAO;
 class Mapper;
 
 /// One project. Finders return new objects that the caller owns and frees
@@ -26,6 +27,26 @@ public:
     static DAO* createObject();
     /// A new M_ProjectMapper, owned by the caller.
     Mapper* createMapper() override;
+
+    /// Stores the project. A project not stored yet, or one whose UID is
+    /// shorter than 32 characters, first gets a new GUID as its UID, which
+    /// the run log records.
+    ResultMsg save(int commitType = COMMIT_T_IMMEDIATELY) override;
+    /// Deletes the project's models, each through its own delself, and then
+    /// the project's row. Stops at the first model that cannot be deleted
+    /// (its result with "M_ProjectDAO::delself()错误" in front); the project
+    /// and the remaining models stay. A project whose models cannot be
+    /// listed, or that is not stored, deletes nothing.
+    ResultMsg delself(int commitType = COMMIT_T_IMMEDIATELY) override;
+
+    /// Every version of every model of the project, appended to `newlist`.
+    ResultMsg getEntityModelList(std::list<M_EntityModelDAO*>& newlist);
+    /// Makes the model one of this project's and stores it.
+    ResultMsg addEntityModel(M_EntityModelDAO* model, int commitType = COMMIT_T_IMMEDIATELY);
+    /// Takes the model out of this project (its project ID becomes 0) and
+    /// stores it.
+    ResultMsg removeEntityModel(M_EntityModelDAO* model,
+                                int commitType = COMMIT_T_IMMEDIATELY);
 
     /// Every project, latest update first.
     static ResultMsg FindAll(std::list<M_ProjectDAO*>& newlist);

@@ -1,11 +1,13 @@
-// A small host of the metadata library: it prepares a configuration
-// database, registers the DAO classes, and stores, finds, changes and lists
-// projects, printing each step.
+// A small host of the metadata library: it installs a run log, prepares a
+// configuration database, registers the DAO classes, and stores, finds,
+// changes and lists projects, printing each step.
 //
 //   example_host [working-folder]
 //
 // Without an argument a new folder "example-work-<time stamp>" is made under
-// the current directory. Exits 0 when every step succeeds, else 1.
+// the current directory. The host works inside that folder, so the run log
+// (its "DB_Log" folder) stays there too. Exits 0 when every step succeeds,
+// else 1.
 #include <filesystem>
 #include <iostream>
 #include <list>
@@ -13,7 +15,20 @@
 #include <string>
 
 #include "DAO.h"
+#include "LogManager.h"
+#include "M_DelByInterfaceDAO.h"
+#include "M_DictDataDAO.h"
+#include "M_DictItemDAO.h"
+#include "M_EntityModelDAO.h"
+#include "M_EntityTableDAO.h"
+#include "M_FindByInterfaceDAO.h"
+#include "M_FolderDAO.h"
+#include "M_NormalColumnDAO.h"
 #include "M_ProjectDAO.h"
+#include "M_R_FolderTableDAO.h"
+#include "M_R_ModelTableDAO.h"
+#include "M_SceneInfoDAO.h"
+#include "M_XMLTemplateDAO.h"
 #include "StringHelper.h"
 #include "VantorNew.h"
 
@@ -21,18 +36,110 @@ using namespace VantorSpace;
 
 namespace {
 
-/// Reports a failed step and gives the exit code for it.
+/// Reports a failed step, also to the run log, and gives the exit code for it.
 int fail(const std::string& step, const ResultMsg& result)
 {
     std::cerr << "example_host: " << step << " failed (rCode " << result.rCode
               << "): " << result.rMsg << "\n";
+    VantorNew::LOGGER()->appendError("example_host: " + step, result.rMsg);
     return 1;
 }
 
 int fail(const std::string& step)
 {
     std::cerr << "example_host: " << step << " failed\n";
+    VantorNew::LOGGER()->appendError("example_host", step + " failed");
     return 1;
+}
+
+/// Installs a run log in the facade for its lifetime; the host owns it.
+class InstalledRunLog {
+public:
+    explicit InstalledRunLog(LogManager& log) { VantorNew::setLOGGER(&log); }
+    ~InstalledRunLog() { VantorNew::setLOGGER(nullptr); }
+    InstalledRunLog(const InstalledRunLog&) = delete;
+    InstalledRunLog& operator=(const InstalledRunLog&) = delete;
+};
+
+/// A dictionary with its entries (code and display text), stored; its key
+/// in `id`.
+ResultMsg storeDictionary(const std::string& innerName, const std::string& display,
+                          const std::list<std::pair<int, std::string>>& entries, int& id)
+{
+    M_DictItemDAO dict;
+    dict._innerName = innerName;
+    dict._dictName = display;
+    ResultMsg r = dict.save(0);
+    for (auto it = entries.begin(); r.rCode == RUN_SUCCESS && it != entries.end(); ++it) {
+        M_DictDataDAO entry;
+        entry._code = it->first;
+        entry._showName = it->second;
+        entry._default = it == entries.begin() ? "TRUE" : "";
+        r = dict.addDictData(&entry, 0);
+    }
+    id = dict._ID;
+    return r;
+}
+
+/// The two type dictionaries, a project of a listed type with an entity
+/// model, and the refusal to delete a type that is in use.
+int runDictionaries()
+{
+    int projectTypes = 0;
+    int modelTypes = 0;
+    ResultMsg r = storeDictionary("ProjectType", "project types",
+                                  {{1, "survey"}, {2, "harbour"}, {3, "archive"}, {4, "spare"}}, projectTypes);
+    if (r.rCode != RUN_SUCCESS) {
+        return fail("storing the project-type dictionary", r);
+    }
+    r = storeDictionary("EntityModelType", "entity-model types", {{1, "business"}, {2, "dictionary"}},
+                        modelTypes);
+    if (r.rCode != RUN_SUCCESS) {
+        return fail("storing the entity-model-type dictionary", r);
+    }
+    if (projectTypes != DICT_PROJECT_TYPES || modelTypes != DICT_MODEL_TYPES) {
+        return fail("numbering the type dictionaries 1 and 2");
+    }
+    std::cout << "type dictionaries #" << projectTypes << " and #" << modelTypes << " stored\n";
+
+    M_ProjectDAO project;
+    project._name = "Archive";
+    project._type = 3;
+    r = project.save(0);
+    if (r.rCode != RUN_SUCCESS) {
+        return fail("storing project Archive", r);
+    }
+    M_EntityModelDAO model;
+    model._name = "Holdings";
+    model._type = 1;
+    r = project.addEntityModel(&model, 0);
+    if (r.rCode != RUN_SUCCESS) {
+        return fail("adding entity model Holdings", r);
+    }
+    std::cout << "project #" << project._ID << " Archive (type 3, uid " << project._uID
+              << ") owns entity model #" << model._ID << " Holdings (type 1)\n";
+
+    std::list<M_DictDataDAO*> inUse;
+    r = M_DictDataDAO::FindByRDictItemID(projectTypes, inUse);
+    ResultMsg refused;
+    int unusedDeleted = 0;
+    for (M_DictDataDAO* entry : inUse) {
+        if (entry->_code == 3) {
+            refused = entry->delself(0);
+        } else if (entry->_code == 4 && entry->delself(0).rCode == RUN_SUCCESS) {
+            ++unusedDeleted;
+        }
+    }
+    T_deletePtrList(inUse);
+    if (r.rCode != RUN_SUCCESS) {
+        return fail("listing project types", r);
+    }
+    if (refused.rCode == RUN_SUCCESS || unusedDeleted != 1) {
+        return fail("refusing to delete a project type in use");
+    }
+    std::cout << "deleting project type 3 (in use) refused: " << refused.rMsg << "\n"
+              << "deleting project type 4 (unused) done\n";
+    return 0;
 }
 
 void printProject(const M_ProjectDAO& p)
@@ -59,7 +166,22 @@ int run(const std::string& folder)
     if (ec) {
         return fail("creating folder " + folder + ": " + ec.message());
     }
-    const std::string db = (std::filesystem::path(folder) / "config.db").string();
+    const std::filesystem::path work = std::filesystem::absolute(folder, ec);
+    if (!ec) {
+        std::filesystem::current_path(work, ec);
+    }
+    if (ec) {
+        return fail("entering folder " + folder + ": " + ec.message());
+    }
+    const std::string db = (work / "config.db").string();
+
+    // The run log of mode 1: a daily file in ".\DB_Log" under the current
+    // directory, which is now the working folder.
+    LogManager runLog(1);
+    InstalledRunLog installed(runLog);
+    runLog.writeHeader();
+    runLog.appFunBegin("example_host");
+    std::cout << "run log: " << (work / "DB_Log" / runLog.logFileName()).string() << "\n";
 
     ResultMsg r = VantorNew::createVtrConfigDB(db);
     if (r.rCode != RUN_SUCCESS) {
@@ -73,6 +195,18 @@ int run(const std::string& folder)
 
     // The registry through which the common library builds objects by name.
     _DAOTypeObjectMap["M_ProjectDAO"] = M_ProjectDAO::createObject;
+    _DAOTypeObjectMap["M_EntityModelDAO"] = M_EntityModelDAO::createObject;
+    _DAOTypeObjectMap["M_FolderDAO"] = M_FolderDAO::createObject;
+    _DAOTypeObjectMap["M_EntityTableDAO"] = M_EntityTableDAO::createObject;
+    _DAOTypeObjectMap["M_FindByInterfaceDAO"] = M_FindByInterfaceDAO::createObject;
+    _DAOTypeObjectMap["M_DelByInterfaceDAO"] = M_DelByInterfaceDAO::createObject;
+    _DAOTypeObjectMap["M_SceneInfoDAO"] = M_SceneInfoDAO::createObject;
+    _DAOTypeObjectMap["M_R_FolderTableDAO"] = M_R_FolderTableDAO::createObject;
+    _DAOTypeObjectMap["M_R_ModelTableDAO"] = M_R_ModelTableDAO::createObject;
+    _DAOTypeObjectMap["M_NormalColumnDAO"] = M_NormalColumnDAO::createObject;
+    _DAOTypeObjectMap["M_DictItemDAO"] = M_DictItemDAO::createObject;
+    _DAOTypeObjectMap["M_DictDataDAO"] = M_DictDataDAO::createObject;
+    _DAOTypeObjectMap["M_XMLTemplateDAO"] = M_XMLTemplateDAO::createObject;
 
     M_ProjectDAO first;
     first._name = "Survey";
@@ -96,6 +230,8 @@ int run(const std::string& folder)
     }
     std::cout << "stored projects #" << first._ID << " Survey and #" << second._ID
               << " Harbour\n";
+    runLog.appendMsg("stored projects #" + std::to_string(first._ID) + " Survey and #" +
+                     std::to_string(second._ID) + " Harbour");
 
     M_ProjectDAO* found = nullptr;
     r = M_ProjectDAO::FindByID(first._ID, found);
@@ -146,6 +282,11 @@ int run(const std::string& folder)
     if (count != 2) {
         return fail("listing projects (" + std::to_string(count) + " found, 2 expected)");
     }
+    runLog.appendMsg("listed " + std::to_string(count) + " projects");
+    if (runDictionaries() != 0) {
+        return 1;
+    }
+    runLog.appFunEnd("example_host");
     std::cout << "done\n";
     return 0;
 }

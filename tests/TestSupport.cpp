@@ -63,6 +63,8 @@ std::string querySql(const std::string& dbPath, const std::string& sql)
 
 #include "DAO.h"
 #include "M_DelByInterfaceDAO.h"
+#include "M_DictDataDAO.h"
+#include "M_DictItemDAO.h"
 #include "M_EntityModelDAO.h"
 #include "M_EntityTableDAO.h"
 #include "M_FindByInterfaceDAO.h"
@@ -91,6 +93,8 @@ void registerDAOClasses()
     _DAOTypeObjectMap["M_R_ModelTableDAO"] = M_R_ModelTableDAO::createObject;
     _DAOTypeObjectMap["M_NormalColumnDAO"] = M_NormalColumnDAO::createObject;
     _DAOTypeObjectMap["M_XMLTemplateDAO"] = M_XMLTemplateDAO::createObject;
+    _DAOTypeObjectMap["M_DictItemDAO"] = M_DictItemDAO::createObject;
+    _DAOTypeObjectMap["M_DictDataDAO"] = M_DictDataDAO::createObject;
 }
 
 void ConfigDBTest::SetUp()

@@ -258,10 +258,14 @@ protected:
         p._author = author;
         p._focus = focus;
         p._type = type;
-        p._uID = uid;
         ResultMsg r = p.save(0);
         EXPECT_EQ(r.rCode, RUN_SUCCESS) << r.rMsg;
         EXPECT_EQ(r.rMsg, "") << "a project store carries no warning";
+        // The project's own save gives it a GUID; these finders need the
+        // exact UID text, so it is stored past that rule.
+        p._uID = uid;
+        r = p.M_ObjectDAO::save(0);
+        EXPECT_EQ(r.rCode, RUN_SUCCESS) << r.rMsg;
         EXPECT_GT(p._ID, 0);
         return p._ID;
     }
