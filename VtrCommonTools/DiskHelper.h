@@ -13,7 +13,6 @@ namespace VantorSpace {
 /// ResultMsg answer with its rCode, not only with success or failure.
 class ZUM DiskHelper {
 public:
-    DiskHelper() = delete;
 
     /// Full path of the host executable into `path`, its file name (the
     /// part after the last "\") into `name`.

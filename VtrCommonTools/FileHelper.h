@@ -13,7 +13,6 @@ namespace VantorSpace {
 /// values; copyFile and fileSizeByte also write to standard output.
 class ZUM FileHelper {
 public:
-    FileHelper() = delete;
 
     /// Copies the content of `source` over `target` (created or emptied),
     /// then the source's DOS date and time onto the target. 0 done;

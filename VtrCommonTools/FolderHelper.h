@@ -15,7 +15,6 @@ namespace VantorSpace {
 /// removes only the link and a copy makes a link of the same target.
 class ZUM FolderHelper {
 public:
-    FolderHelper() = delete;
 
     /// Whether `path` is an existing folder; false for a path that, trimmed
     /// of blanks, is shorter than 3 characters. One trailing "\" is ignored.

@@ -15,7 +15,6 @@ namespace VantorSpace {
 /// (point as decimal mark, no grouping), whatever the process-wide locale.
 class ZUM StringHelper {
 public:
-    StringHelper() = delete;
 
     // --- GUIDs and time stamps -------------------------------------------
 

@@ -218,7 +218,9 @@ TEST(DiskHelperKinds, KindOnDisk)
         std::string line;
     } cases[] = {
         {winPath(dir.path()), 0, "it's a folder\n"},
-        {winPath(dir.path()) + "\\", 0, "it's a folder\n"},
+        // The runtime's status call finds nothing under a trailing "\",
+        // so the kind is judged from the text.
+        {winPath(dir.path()) + "\\", 0, "it's a folder2\n"},
         {winPath(dir.file("f.txt")), 1, "it's a file\n"},
         {winPath(dir.file("pipe")), 2, "not file not directory\n"},
         {winPath(dir.file("missing")), -1, "error, doesn't exist\n"},

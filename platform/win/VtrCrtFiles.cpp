@@ -56,6 +56,16 @@ int _stat64i32(const char* path, struct _stat64i32* buffer)
         errno = EINVAL;
         return -1;
     }
+    // The Microsoft runtime finds nothing under a path that ends in a
+    // separator, unless it is a root ("\" or "C:\").
+    const size_t len = std::strlen(path);
+    if (len > 0 && (path[len - 1] == '\\' || path[len - 1] == '/')) {
+        const bool root = len == 1 || (len == 3 && path[1] == ':');
+        if (!root) {
+            errno = ENOENT;
+            return -1;
+        }
+    }
     struct stat st {};
     if (stat(vtrwin::nativePath(path).c_str(), &st) != 0) {
         return -1;
