@@ -14,23 +14,29 @@
 
 namespace VantorSpace {
 
-/// Base of both managers: the session it was made from and the connection
-/// it works on. A manager without a connection fails every call.
+/// Base of both managers: the connection it works on and a session of its
+/// own on that connection. A manager without a connection fails every call.
 class dataManager {
 public:
     virtual ~dataManager();
     dataManager(const dataManager&) = delete;
     dataManager& operator=(const dataManager&) = delete;
 
-    /// The session this manager was made from; never null.
+    /// A session on the manager's database; never null. It belongs to the
+    /// manager and lives as long as the manager, whatever becomes of the
+    /// session the manager was made from.
     VtrSession* getPSession();
 
-protected:
-    dataManager(VtrSession* session, std::shared_ptr<VtrConnection> conn);
+    /// The platform's own: points the manager, and its session, at another
+    /// database (null: none), so that pointers to it stay valid across a
+    /// switch of the current database.
+    void rebind(std::shared_ptr<VtrConnection> conn);
 
-    VtrSession* _pSession;                 ///< session, not owned
+protected:
+    explicit dataManager(std::shared_ptr<VtrConnection> conn);
+
     std::shared_ptr<VtrConnection> _conn;  ///< shared connection, may be null
-    std::unique_ptr<VtrSession> _ownSession; ///< placeholder session of a dead manager
+    std::unique_ptr<VtrSession> _session;  ///< the manager's own session
 };
 
 /// One column and its type in a row query of the platform's own.
@@ -53,7 +59,7 @@ struct RowQuery {
 /// Rows, blobs, structure and instance files of one database.
 class InstanceDataManager : public dataManager {
 public:
-    InstanceDataManager(VtrSession* session, std::shared_ptr<VtrConnection> conn);
+    explicit InstanceDataManager(std::shared_ptr<VtrConnection> conn);
     ~InstanceDataManager() override;
 
     // Rows. Tables and columns are physical names; values are text.
@@ -95,7 +101,7 @@ public:
 /// through the model's own "T_M_EntityModel" row and the version window.
 class MetaDataManager : public dataManager {
 public:
-    MetaDataManager(VtrSession* session, std::shared_ptr<VtrConnection> conn);
+    explicit MetaDataManager(std::shared_ptr<VtrConnection> conn);
     ~MetaDataManager() override;
 
     ResultMsg lockEntityModelVersion(int modelID);

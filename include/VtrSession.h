@@ -37,6 +37,9 @@ public:
 
     std::string getPath() const;  ///< the path the session was opened with
 
+    /// The platform's own: the shared connection of the session's file.
+    std::shared_ptr<VtrConnection> connection() const { return _conn; }
+
 private:
     friend class VtrService;
     friend class dataManager;

@@ -353,16 +353,19 @@ TEST_F(ServiceTest, ManagersOfOneFileShareTheirWrites)
     ASSERT_EQ(VtrService::instance()->createSession(db, other).rCode, RUN_SUCCESS);
     InstanceDataManager* otherIdm = nullptr;
     ASSERT_EQ(other->createInstanceDataManager(otherIdm, 0).rCode, RUN_SUCCESS);
-    EXPECT_EQ(otherIdm->getPSession(), other);
+    VtrSession* own = otherIdm->getPSession();
+    ASSERT_NE(own, nullptr);
     add("shared", "1");
     std::list<ITableData> rows;
     ASSERT_EQ(otherIdm->getITableData("U_Person_1", {column("Name_1", 2)}, {}, rows, nullptr).rCode,
               RUN_SUCCESS);
     EXPECT_EQ(rows.size(), 1u);
-    delete other;  // the manager keeps working after its session is gone
+    delete other;  // the manager and its own session outlive the session it came from
     rows.clear();
     EXPECT_EQ(otherIdm->getITableData("U_Person_1", {column("Name_1", 2)}, {}, rows, nullptr).rCode,
               RUN_SUCCESS);
+    EXPECT_EQ(otherIdm->getPSession(), own);
+    EXPECT_EQ(own->commit().rCode, RUN_SUCCESS);
     delete otherIdm;
     // Writes are visible to a separate process at once, without a commit.
     EXPECT_EQ(vtrtest::querySql(db, "SELECT Name_1 FROM U_Person_1"), "shared");
@@ -493,6 +496,107 @@ TEST_F(ServiceTest, AColumnRenamedBehindTheCacheIsAFailureNotAnEmptyResult)
     EXPECT_EQ(idm->initialMetaDataCache().rCode, RUN_SUCCESS);
     rm = idm->getITableData("U_Person_1", {column("Name_1", 2)}, {}, rows, nullptr);
     EXPECT_EQ(rm.rCode, RUN_FAIL) << "after a reload the column is unknown";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServiceFiles, ADeletedOrReplacedFileGetsAConnectionOfItsOwn)
+{
+    vtrtest::TempDir dir;
+    const std::string db = dir.file("x.db");
+    ASSERT_EQ(VtrService::instance()->createDatabase(db).rCode, RUN_SUCCESS);
+    VtrSession* held = nullptr;
+    ASSERT_EQ(VtrService::instance()->createSession(db, held).rCode, RUN_SUCCESS);
+    ASSERT_EQ(std::remove(db.c_str()), 0);
+    std::remove((db + "-wal").c_str());
+    std::remove((db + "-shm").c_str());
+
+    // A new database at the same path while a session still holds the old.
+    ResultMsg rm = VtrService::instance()->createDatabase(db);
+    ASSERT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+    EXPECT_EQ(VtrService::instance()->checkCatalog(db).rCode, RUN_SUCCESS);
+    VtrSession* fresh = nullptr;
+    ASSERT_EQ(VtrService::instance()->createSession(db, fresh).rCode, RUN_SUCCESS);
+    InstanceDataManager* idm = nullptr;
+    ASSERT_EQ(fresh->createInstanceDataManager(idm, 1).rCode, RUN_SUCCESS);
+    ITableData row;
+    row._tableInnerName = "T_M_Project";
+    row._colNum = 1;
+    row._cloInnerName[0] = "Name";
+    row._colValue[0] = "p";
+    int id = 0;
+    ASSERT_EQ(idm->insertRow(row, id).rCode, RUN_SUCCESS);
+    EXPECT_EQ(vtrtest::querySql(db, "SELECT Name FROM T_M_Project"), "p") << "written to the new file";
+    delete idm;
+    delete fresh;
+    delete held;
+}
+
+TEST(ServiceFiles, ARefusedFileIsLeftAsItWas)
+{
+    vtrtest::TempDir dir;
+    const std::string empty = dir.file("empty.db");
+    std::ofstream(empty).close();
+    const std::string plain = dir.file("plain.db");
+    std::ofstream(plain).close();
+    ASSERT_EQ(vtrtest::execSql(plain, "CREATE TABLE t (a)"), "");
+    ASSERT_EQ(vtrtest::querySql(plain, "PRAGMA journal_mode"), "delete");
+
+    for (const std::string& path : {empty, plain}) {
+        EXPECT_NE(VantorNew::setCurrVtrConfigDB(path).rCode, RUN_SUCCESS) << path;
+        EXPECT_NE(VantorNew::setCurrentWorkDB(path, 1).rCode, RUN_SUCCESS) << path;
+    }
+    std::ifstream in(empty, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(in.tellg(), 0) << "an empty file stays empty";
+    EXPECT_EQ(vtrtest::querySql(plain, "PRAGMA journal_mode"), "delete");
+}
+
+TEST(ServiceFiles, FacadeManagersStayValidAcrossSwitches)
+{
+    vtrtest::TempDir dir;
+    const std::string a = dir.file("a.db");
+    const std::string b = dir.file("b.db");
+    ASSERT_EQ(VantorNew::createVtrConfigDB(a).rCode, RUN_SUCCESS);
+    ASSERT_EQ(VantorNew::createVtrConfigDB(b).rCode, RUN_SUCCESS);
+    ASSERT_EQ(VantorNew::setCurrVtrConfigDB(a).rCode, RUN_SUCCESS);
+    InstanceDataManager* idm = VantorNew::getCurrVtrConfigIDM();
+    VtrSession* session = idm->getPSession();
+    ASSERT_EQ(VantorNew::setCurrVtrConfigDB(dir.file("missing.db")).rCode, RUN_FAIL);
+    EXPECT_EQ(session->commit().rCode, RUN_FAIL) << "no database while the switch failed";
+    ASSERT_EQ(VantorNew::setCurrVtrConfigDB(b).rCode, RUN_SUCCESS);
+    EXPECT_EQ(VantorNew::getCurrVtrConfigIDM(), idm);
+    EXPECT_EQ(session->commit().rCode, RUN_SUCCESS);
+    ITableData row;
+    row._tableInnerName = "T_M_Project";
+    row._colNum = 1;
+    row._cloInnerName[0] = "Name";
+    row._colValue[0] = "in b";
+    int id = 0;
+    ASSERT_EQ(idm->insertRow(row, id).rCode, RUN_SUCCESS);
+    EXPECT_EQ(vtrtest::querySql(b, "SELECT Name FROM T_M_Project"), "in b");
+    EXPECT_EQ(vtrtest::querySql(a, "SELECT count(*) FROM T_M_Project"), "0");
+}
+
+TEST_F(ServiceTest, SQLitesOwnTablesAreNoOnesRows)
+{
+    int a = add("a", "1");
+    for (const char* t : {"sqlite_sequence", "SQLITE_MASTER", "sqlite_schema"}) {
+        EXPECT_EQ(idm->deleteITableDataAll(t).rCode, RUN_FAIL) << t;
+        std::list<ITableData> rows;
+        EXPECT_EQ(idm->getITableData(t, {column("name", 2)}, {}, rows, nullptr).rCode, RUN_FAIL)
+            << t;
+    }
+    EXPECT_GT(add("b", "2"), a);
+}
+
+TEST_F(ServiceTest, LikeWithoutWildcardOnANumberColumnStaysLike)
+{
+    add("n", "77");
+    EXPECT_TRUE(names({cond("Age_1", "like", "077")}).empty());
+    EXPECT_EQ(names({cond("Age_1", "like", "77")}).size(), 1u);
+    EXPECT_EQ(names({cond("Age_1", "=", "077")}).size(), 1u) << "= compares numbers";
 }
 
 }  // namespace

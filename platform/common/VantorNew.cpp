@@ -6,53 +6,38 @@ namespace VantorSpace {
 
 namespace {
 
-/// One current database: the path last set, the session and managers on it
-/// while it is open, and why it is not when it is not.
+/// One current database: the path last set, the managers on it while it is
+/// open, and why it is not when it is not. The managers are made once and
+/// only pointed at another file by a switch, so that pointers to them stay
+/// valid; without a database they fail every call.
 struct CurrentDB {
     std::string path;
-    std::unique_ptr<VtrSession> session;
-    std::unique_ptr<InstanceDataManager> idm;
-    std::unique_ptr<MetaDataManager> mdm;
+    std::unique_ptr<InstanceDataManager> idm{new InstanceDataManager(nullptr)};
+    std::unique_ptr<MetaDataManager> mdm{new MetaDataManager(nullptr)};
     bool isSet = false;
     std::string problem;  ///< "" while open
-
-    CurrentDB() { close(); }
-
-    /// Managers with no database: every call on them fails.
-    void close()
-    {
-        idm.reset(new InstanceDataManager(nullptr, nullptr));
-        mdm.reset(new MetaDataManager(nullptr, nullptr));
-        session.reset();
-    }
 
     ResultMsg open(const std::string& newPath)
     {
         path = newPath;
         isSet = true;
-        close();
+        idm->rebind(nullptr);
+        mdm->rebind(nullptr);
+        // The catalog is checked without writing, so a refused file is left
+        // as it was.
         ResultMsg rm = VtrService::instance()->checkCatalog(newPath);
         VtrSession* s = nullptr;
         if (rm.rCode == RUN_SUCCESS) {
             rm = VtrService::instance()->createSession(newPath, s);
         }
-        InstanceDataManager* i = nullptr;
-        MetaDataManager* m = nullptr;
-        if (rm.rCode == RUN_SUCCESS) {
-            session.reset(s);
-            rm = session->createInstanceDataManager(i, 1);
-        }
-        if (rm.rCode == RUN_SUCCESS) {
-            idm.reset(i);
-            rm = session->createMetaDataManager(m);
-        }
-        if (rm.rCode == RUN_SUCCESS) {
-            mdm.reset(m);
-            problem.clear();
+        if (rm.rCode != RUN_SUCCESS) {
+            problem = rm.rMsg;
             return rm;
         }
-        close();
-        problem = rm.rMsg;
+        idm->rebind(s->connection());
+        mdm->rebind(s->connection());
+        delete s;
+        problem.clear();
         return rm;
     }
 };

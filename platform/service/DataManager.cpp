@@ -15,18 +15,21 @@ using sqltext::quoteIdent;
 
 // --- dataManager ------------------------------------------------------------
 
-dataManager::dataManager(VtrSession* session, std::shared_ptr<VtrConnection> conn)
-    : _pSession(session), _conn(std::move(conn))
+dataManager::dataManager(std::shared_ptr<VtrConnection> conn)
+    : _conn(std::move(conn)), _session(new VtrSession(_conn ? _conn->path() : "", _conn))
 {
-    if (_pSession == nullptr) {
-        _ownSession.reset(new VtrSession("", _conn));
-        _pSession = _ownSession.get();
-    }
 }
 
 dataManager::~dataManager() = default;
 
-VtrSession* dataManager::getPSession() { return _pSession; }
+VtrSession* dataManager::getPSession() { return _session.get(); }
+
+void dataManager::rebind(std::shared_ptr<VtrConnection> conn)
+{
+    _conn = std::move(conn);
+    _session->_path = _conn ? _conn->path() : "";
+    _session->_conn = _conn;
+}
 
 // --- helpers ------------------------------------------------------------------
 
@@ -35,7 +38,8 @@ namespace {
 /// The real name of an existing table, or a failure naming it.
 ResultMsg resolveTable(VtrConnection& conn, const std::string& table, std::string& real)
 {
-    real = conn.tableName(table);
+    // SQLite's own tables (the key sequence among them) are no one's rows.
+    real = strncasecmp(table.c_str(), "sqlite_", 7) == 0 ? "" : conn.tableName(table);
     if (real.empty()) {
         return failResult("ERROR: 数据表不存在：" + table);
     }
@@ -95,9 +99,10 @@ ResultMsg buildWhere(VtrConnection& conn, const std::string& table,
         if (op.empty()) {
             return failResult("ERROR: 不支持的运算符：" + c.operation);
         }
-        // Without a wildcard a case-sensitive like is plain equality, which
-        // an index can serve.
-        if (op == "LIKE" && !sqltext::hasLikeWildcard(c.columValue)) {
+        // Without a wildcard a case-sensitive like on text is plain
+        // equality, which an index can serve.
+        if (op == "LIKE" && !sqltext::hasLikeWildcard(c.columValue) &&
+            strcasecmp(conn.columnType(table, col).c_str(), "TEXT") == 0) {
             op = "=";
         }
         where += where.empty() ? " WHERE " : (anyOf ? " OR " : " AND ");
@@ -174,8 +179,8 @@ std::string columnDefinition(const MNormalColumn& c)
 
 // --- rows ---------------------------------------------------------------------
 
-InstanceDataManager::InstanceDataManager(VtrSession* session, std::shared_ptr<VtrConnection> conn)
-    : dataManager(session, std::move(conn))
+InstanceDataManager::InstanceDataManager(std::shared_ptr<VtrConnection> conn)
+    : dataManager(std::move(conn))
 {
 }
 

@@ -5,8 +5,8 @@
 namespace VantorSpace {
 
 
-MetaDataManager::MetaDataManager(VtrSession* session, std::shared_ptr<VtrConnection> conn)
-    : dataManager(session, std::move(conn))
+MetaDataManager::MetaDataManager(std::shared_ptr<VtrConnection> conn)
+    : dataManager(std::move(conn))
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -100,7 +101,7 @@ VtrConnection::VtrConnection(std::string path, sqlite3* db) : _path(std::move(pa
 VtrConnection::~VtrConnection()
 {
     for (auto& kv : _cache) {
-        sqlite3_finalize(kv.second);
+        sqlite3_finalize(kv.second.stmt);
     }
     sqlite3_close_v2(_db);
     auto& r = registry();
@@ -117,36 +118,82 @@ ResultMsg VtrConnection::openExisting(const std::string& nativePath,
     if (nativePath.empty() || !std::filesystem::is_regular_file(nativePath, ec)) {
         return failResult("ERROR: 数据库文件不存在：" + nativePath);
     }
-    return openWith(nativePath, SQLITE_OPEN_READWRITE, conn);
+    return openWith(nativePath, conn);
 }
 
 ResultMsg VtrConnection::openNew(const std::string& nativePath,
                                  std::shared_ptr<VtrConnection>& conn)
 {
-    return openWith(nativePath, SQLITE_OPEN_READWRITE, conn);
+    return openWith(nativePath, conn);
 }
 
-ResultMsg VtrConnection::openWith(const std::string& nativePath, int flags,
+ResultMsg VtrConnection::probeTables(const std::string& nativePath,
+                                     const std::vector<std::string>& tables)
+{
+    std::error_code ec;
+    if (nativePath.empty() || !std::filesystem::is_regular_file(nativePath, ec)) {
+        return failResult("ERROR: 数据库文件不存在：" + nativePath);
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(nativePath.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    std::string problem;
+    if (rc != SQLITE_OK) {
+        problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+    for (size_t i = 0; problem.empty() && i < tables.size(); ++i) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?",
+                                -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, tables[i].c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+        }
+        if (rc == SQLITE_DONE) {
+            problem = "缺少元数据表 " + tables[i];
+        } else if (rc != SQLITE_ROW) {
+            problem = std::string("不是有效的数据库文件：") + sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    if (!problem.empty()) {
+        return failResult("ERROR: " + problem + "：" + nativePath);
+    }
+    return ResultMsg();
+}
+
+ResultMsg VtrConnection::openWith(const std::string& nativePath,
                                   std::shared_ptr<VtrConnection>& conn)
 {
+    // One connection per file: a live connection is shared only while it
+    // still works on the very file at this path (a file deleted or replaced
+    // since gets a connection of its own).
+    struct stat fileStat {};
+    const bool known = ::stat(nativePath.c_str(), &fileStat) == 0;
     std::string key = canonical(nativePath);
     auto& r = registry();
     auto it = r.find(key);
-    if (it != r.end()) {
+    if (known && it != r.end()) {
         if (auto existing = it->second.lock()) {
-            conn = existing;
-            return ResultMsg();
+            if (existing->_device == fileStat.st_dev && existing->_inode == fileStat.st_ino) {
+                conn = existing;
+                return ResultMsg();
+            }
         }
     }
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(nativePath.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(nativePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
         return failResult("ERROR: 无法打开数据库文件 " + nativePath + "：" + msg);
     }
     std::shared_ptr<VtrConnection> c(new VtrConnection(key, db));
+    c->_device = known ? fileStat.st_dev : 0;
+    c->_inode = known ? fileStat.st_ino : 0;
     sqlite3_busy_timeout(db, 5000);
     // A double-quoted name is always a name: an unknown one is an error,
     // never a string literal.
@@ -205,35 +252,48 @@ std::string VtrConnection::tableName(const std::string& name)
     return st.step() ? st.text(0) : "";
 }
 
-const std::vector<std::string>& VtrConnection::columns(const std::string& realTable)
+const std::vector<VtrConnection::ColumnInfo>& VtrConnection::columns(const std::string& realTable)
 {
     auto it = _schema.find(realTable);
     if (it != _schema.end()) {
         return it->second;
     }
-    std::vector<std::string> cols;
-    Stmt st(*this, "SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    std::vector<ColumnInfo> cols;
+    Stmt st(*this, "SELECT name, type FROM pragma_table_info(?) ORDER BY cid");
     st.bindText(1, realTable);
     while (st.step()) {
-        cols.push_back(st.text(0));
+        cols.push_back({st.text(0), st.text(1)});
     }
     return _schema[realTable] = cols;
 }
 
+const VtrConnection::ColumnInfo* VtrConnection::findColumn(const std::string& realTable,
+                                                           const std::string& column)
+{
+    const std::vector<ColumnInfo>& cols = columns(realTable);
+    for (const ColumnInfo& c : cols) {
+        if (c.name == column) {
+            return &c;
+        }
+    }
+    for (const ColumnInfo& c : cols) {
+        if (strcasecmp(c.name.c_str(), column.c_str()) == 0) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
 std::string VtrConnection::columnName(const std::string& realTable, const std::string& column)
 {
-    const std::vector<std::string>& cols = columns(realTable);
-    for (const std::string& c : cols) {
-        if (c == column) {
-            return c;
-        }
-    }
-    for (const std::string& c : cols) {
-        if (strcasecmp(c.c_str(), column.c_str()) == 0) {
-            return c;
-        }
-    }
-    return "";
+    const ColumnInfo* c = findColumn(realTable, column);
+    return c ? c->name : "";
+}
+
+std::string VtrConnection::columnType(const std::string& realTable, const std::string& column)
+{
+    const ColumnInfo* c = findColumn(realTable, column);
+    return c ? c->type : "";
 }
 
 void VtrConnection::invalidateSchema()
@@ -248,12 +308,13 @@ int VtrConnection::changes() { return sqlite3_changes(_db); }
 std::string VtrConnection::errorMessage() { return sqlite3_errmsg(_db); }
 
 Stmt::Stmt(VtrConnection& conn, const std::string& sql)
-    : _conn(conn), _stmt(nullptr), _cached(false)
+    : _conn(conn), _stmt(nullptr), _inUse(nullptr)
 {
     auto it = conn._cache.find(sql);
-    if (it != conn._cache.end() && !sqlite3_stmt_busy(it->second)) {
-        _stmt = it->second;
-        _cached = true;
+    if (it != conn._cache.end() && !it->second.inUse) {
+        _stmt = it->second.stmt;
+        _inUse = &it->second.inUse;
+        *_inUse = true;
         return;
     }
     if (sqlite3_prepare_v2(conn._db, sql.c_str(), static_cast<int>(sql.size()), &_stmt,
@@ -264,8 +325,9 @@ Stmt::Stmt(VtrConnection& conn, const std::string& sql)
         return;
     }
     if (it == conn._cache.end()) {
-        conn._cache[sql] = _stmt;
-        _cached = true;
+        VtrConnection::CachedStmt& entry = conn._cache[sql];
+        entry = {_stmt, true};
+        _inUse = &entry.inUse;
     }
 }
 
@@ -274,9 +336,10 @@ Stmt::~Stmt()
     if (_stmt == nullptr) {
         return;
     }
-    if (_cached) {
+    if (_inUse != nullptr) {
         sqlite3_reset(_stmt);
         sqlite3_clear_bindings(_stmt);
+        *_inUse = false;
     } else {
         sqlite3_finalize(_stmt);
     }

@@ -34,6 +34,11 @@ public:
     static ResultMsg openNew(const std::string& nativePath,
                              std::shared_ptr<VtrConnection>& conn);
 
+    /// Whether the existing file `nativePath` is a SQLite database holding
+    /// every table of `tables`. Reads only: the file is left as it is.
+    static ResultMsg probeTables(const std::string& nativePath,
+                                 const std::vector<std::string>& tables);
+
     /// Runs SQL text of the service library's own that binds nothing.
     ResultMsg exec(const std::string& sql);
 
@@ -42,11 +47,11 @@ public:
 
     /// The real name of table `name` (matched without case), "" when absent.
     std::string tableName(const std::string& name);
-    /// The columns of an existing table in table order, from the schema cache.
-    const std::vector<std::string>& columns(const std::string& realTable);
     /// The real name of a column of an existing table: the exact name, else
     /// one that matches without case; "" when the table has no such column.
     std::string columnName(const std::string& realTable, const std::string& column);
+    /// The declared type of a column of an existing table, "" when unknown.
+    std::string columnType(const std::string& realTable, const std::string& column);
     /// Forgets the cached schema after a change of structure.
     void invalidateSchema();
 
@@ -57,14 +62,28 @@ public:
 
 private:
     friend class Stmt;
-    VtrConnection(std::string path, sqlite3* db);
-    static ResultMsg openWith(const std::string& nativePath, int flags,
-                              std::shared_ptr<VtrConnection>& conn);
+    /// One column of the schema cache.
+    struct ColumnInfo {
+        std::string name;  ///< column name
+        std::string type;  ///< declared type
+    };
+    /// One cached statement and whether a Stmt holds it now.
+    struct CachedStmt {
+        sqlite3_stmt* stmt;
+        bool inUse;
+    };
 
-    std::string _path;                                    ///< canonical native path
-    sqlite3* _db;                                         ///< owned handle
-    std::map<std::string, sqlite3_stmt*> _cache;          ///< prepared statements by text
-    std::map<std::string, std::vector<std::string>> _schema;  ///< columns by table
+    VtrConnection(std::string path, sqlite3* db);
+    static ResultMsg openWith(const std::string& nativePath, std::shared_ptr<VtrConnection>& conn);
+    const std::vector<ColumnInfo>& columns(const std::string& realTable);
+    const ColumnInfo* findColumn(const std::string& realTable, const std::string& column);
+
+    std::string _path;                                     ///< canonical native path
+    sqlite3* _db;                                          ///< owned handle
+    unsigned long long _device = 0;                        ///< file identity: device
+    unsigned long long _inode = 0;                         ///< file identity: inode
+    std::map<std::string, CachedStmt> _cache;              ///< prepared statements by text
+    std::map<std::string, std::vector<ColumnInfo>> _schema;  ///< columns by table
 };
 
 /// One statement run on a connection: taken from the connection's cache
@@ -95,8 +114,8 @@ public:
 
 private:
     VtrConnection& _conn;
-    sqlite3_stmt* _stmt;  ///< owned when !_cached
-    bool _cached;
+    sqlite3_stmt* _stmt;  ///< owned unless it is the connection's cached one
+    bool* _inUse;         ///< the cache entry's in-use flag; null when owned
     std::string _error;
 };
 

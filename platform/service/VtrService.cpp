@@ -29,7 +29,7 @@ ResultMsg VtrSession::createInstanceDataManager(InstanceDataManager*& idm, int m
         idm = nullptr;
         return svc::notOpen();
     }
-    idm = new InstanceDataManager(this, _conn);
+    idm = new InstanceDataManager(_conn);
     return ResultMsg();
 }
 
@@ -39,7 +39,7 @@ ResultMsg VtrSession::createMetaDataManager(MetaDataManager*& mdm)
         mdm = nullptr;
         return svc::notOpen();
     }
-    mdm = new MetaDataManager(this, _conn);
+    mdm = new MetaDataManager(_conn);
     return ResultMsg();
 }
 
@@ -128,17 +128,11 @@ ResultMsg VtrService::createDatabase(std::string path)
 
 ResultMsg VtrService::checkCatalog(std::string path)
 {
-    std::shared_ptr<VtrConnection> conn;
-    ResultMsg rm = VtrConnection::openExisting(vtrwin::nativePath(path), conn);
-    if (rm.rCode != RUN_SUCCESS) {
-        return rm;
-    }
+    std::vector<std::string> names;
     for (const catalog::Table& t : catalog::tables()) {
-        if (conn->tableName(t.name).empty()) {
-            return failResult(std::string("ERROR: 数据库缺少元数据表 ") + t.name + "：" + path);
-        }
+        names.push_back(t.name);
     }
-    return rm;
+    return VtrConnection::probeTables(vtrwin::nativePath(path), names);
 }
 
 }  // namespace VantorSpace
