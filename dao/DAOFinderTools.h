@@ -9,8 +9,10 @@
 
 #include "DAO.h"
 #include "InstanceDataModel.h"
+#include "LogManager.h"
 #include "ResultReturnCode.h"
 #include "StringHelper.h"
+#include "VantorNew.h"
 
 namespace VantorSpace {
 
@@ -139,5 +141,38 @@ private:
 
     std::string _className;  ///< the class's name in the registry
 };
+
+/// What a finder of one relation pair found, reduced to one row: the first
+/// row found goes to `out`, every further one is a duplicate and is deleted
+/// with commit type 0 (with `logText` in the run log before each, when
+/// given). A failed read deletes nothing and is returned; else the first
+/// failed deletion is returned, and the later duplicates are still deleted.
+template <class T>
+ResultMsg keepFirstOfPair(ResultMsg readResult, std::list<T*>& found, T*& out,
+                          const char* logText)
+{
+    if (readResult.rCode != RUN_SUCCESS) {
+        T_deletePtrList(found);
+        return readResult;
+    }
+    ResultMsg result = readResult;
+    bool failed = false;
+    for (T* relation : found) {
+        if (relation == found.front()) {
+            out = relation;
+            continue;
+        }
+        if (logText != nullptr) {
+            VantorNew::LOGGER()->appendMsg(logText);
+        }
+        const ResultMsg deleted = relation->delself(0);
+        delete relation;
+        if (!failed) {
+            result = deleted;
+            failed = deleted.rCode != RUN_SUCCESS;
+        }
+    }
+    return result;
+}
 
 }  // namespace VantorSpace

@@ -59,25 +59,7 @@ ResultMsg M_R_FolderTableDAO::FindByFolderIDAndTableID(int folderID, int tableID
     ResultMsg result = relations().byAll({"_t_M_FolderID", "_t_M_EntityTableID"},
                                          {FINDER_OP_AND, FINDER_OP_AND},
                                          {finderInt(folderID), finderInt(tableID)}, found);
-    if (result.rCode != RUN_SUCCESS) {
-        T_deletePtrList(found);  // a failed read deletes nothing
-        return result;
-    }
-    bool failed = false;
-    for (M_R_FolderTableDAO* relation : found) {
-        if (relation == found.front()) {
-            pdao = relation;
-            continue;
-        }
-        // A duplicate of the pair: only one relation per pair is kept.
-        const ResultMsg deleted = relation->delself(0);
-        delete relation;
-        if (!failed) {
-            result = deleted;
-            failed = deleted.rCode != RUN_SUCCESS;
-        }
-    }
-    return result;
+    return keepFirstOfPair(result, found, pdao, nullptr);
 }
 
 }  // namespace VantorSpace

@@ -77,29 +77,8 @@ ResultMsg M_R_ModelTableDAO::FindByModelIDAndTableID(int modelID, int tableID,
     ResultMsg result = relations().byAll({"_t_M_EntityModelID", "_t_M_EntityTableID"},
                                          {FINDER_OP_AND, FINDER_OP_AND},
                                          {finderInt(modelID), finderInt(tableID)}, found);
-    if (result.rCode != RUN_SUCCESS) {
-        T_deletePtrList(found);  // a failed read deletes nothing
-        return result;
-    }
-    bool failed = false;
-    for (M_R_ModelTableDAO* relation : found) {
-        if (relation == found.front()) {
-            pdao = relation;
-            continue;
-        }
-        // A duplicate of the pair: only one relation per pair is kept.
-        LogManager* log = VantorNew::LOGGER();
-        if (log != nullptr) {
-            log->appendMsg("RUN:M_R_ModelTableDAO::FindByModelIDAndTableID:pod->delself()");
-        }
-        const ResultMsg deleted = relation->delself(0);
-        delete relation;
-        if (!failed) {
-            result = deleted;
-            failed = deleted.rCode != RUN_SUCCESS;
-        }
-    }
-    return result;
+    return keepFirstOfPair(result, found, pdao,
+                           "RUN:M_R_ModelTableDAO::FindByModelIDAndTableID:pod->delself()");
 }
 
 }  // namespace VantorSpace

@@ -59,6 +59,27 @@ std::string querySql(const std::string& dbPath, const std::string& sql)
     return out;
 }
 
+std::string queryPlan(const std::string& dbPath, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    std::string plan;
+    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const std::string explain = "EXPLAIN QUERY PLAN " + sql;
+        if (sqlite3_prepare_v2(db, explain.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const unsigned char* t = sqlite3_column_text(st, 3);
+                plan += std::string(t ? reinterpret_cast<const char*>(t) : "") + "\n";
+            }
+        } else {
+            plan = std::string("prepare failed: ") + sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return plan;
+}
+
 }  // namespace vtrtest
 
 #include "DAO.h"

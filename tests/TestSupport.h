@@ -30,6 +30,9 @@ std::string execSql(const std::string& dbPath, const std::string& sql);
 /// The first column of the first row of a query, "" when there is none.
 std::string querySql(const std::string& dbPath, const std::string& sql);
 
+/// Every "detail" line of the query plan of `sql` on the file, one per line.
+std::string queryPlan(const std::string& dbPath, const std::string& sql);
+
 }  // namespace vtrtest
 
 #include <gtest/gtest.h>

@@ -47,28 +47,6 @@ std::string sqlType(int typeCode)
     return typeCode == COL_TYPE_INT ? "INTEGER" : typeCode == COL_TYPE_STRING ? "TEXT" : "?";
 }
 
-/// Every "detail" line of the query plan of `sql` on the file, one per line.
-std::string queryPlan(const std::string& dbPath, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    std::string plan;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        const std::string explain = "EXPLAIN QUERY PLAN " + sql;
-        if (sqlite3_prepare_v2(db, explain.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                const unsigned char* t = sqlite3_column_text(st, 3);
-                plan += std::string(t ? reinterpret_cast<const char*>(t) : "") + "\n";
-            }
-        } else {
-            plan = std::string("prepare failed: ") + sqlite3_errmsg(db);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return plan;
-}
-
 using CatalogColumns = vtrtest::ConfigDBTest;
 using CatalogIndexes = vtrtest::ConfigDBTest;
 
@@ -167,7 +145,7 @@ TEST_F(CatalogIndexes, EveryFinderOfTheModelFolderAndTableRecordsSearchesAnIndex
             where += std::string(where.empty() ? " WHERE " : " AND ") + "\"" + c.column + "\" " +
                      c.op + " ?";
         }
-        const std::string plan = queryPlan(
+        const std::string plan = vtrtest::queryPlan(
             db, std::string("SELECT * FROM \"") + q.table + "\"" + where + " ORDER BY \"id\" ASC");
         EXPECT_NE(plan.find("SEARCH " + std::string(q.table)), std::string::npos) << plan;
         EXPECT_EQ(plan.find("SCAN"), std::string::npos) << plan;

@@ -236,28 +236,6 @@ std::string sqlValue(const std::string& db, const PairCase& pc, const char* colu
                                      "\" WHERE id = " + std::to_string(id));
 }
 
-/// Every "detail" line of the query plan of `sql` on the file, one per line.
-std::string queryPlan(const std::string& dbPath, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    std::string plan;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        const std::string explain = "EXPLAIN QUERY PLAN " + sql;
-        if (sqlite3_prepare_v2(db, explain.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                const unsigned char* t = sqlite3_column_text(st, 3);
-                plan += std::string(t ? reinterpret_cast<const char*>(t) : "") + "\n";
-            }
-        } else {
-            plan = std::string("prepare failed: ") + sqlite3_errmsg(db);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return plan;
-}
-
 using MetaRecords = vtrtest::ConfigDBTest;
 
 }  // namespace
@@ -450,7 +428,7 @@ TEST_F(MetaRecords, EveryFinderIsServedByAnIndex)
         }
         const std::string sql = std::string("SELECT * FROM \"") + q.table + "\"" + where +
                                 " ORDER BY \"id\" ASC";
-        const std::string plan = queryPlan(db, sql);
+        const std::string plan = vtrtest::queryPlan(db, sql);
         EXPECT_NE(plan.find("SEARCH"), std::string::npos) << plan;
         EXPECT_EQ(plan.find("SCAN"), std::string::npos) << plan;
     }
