@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <stdexcept>
 
@@ -21,6 +24,26 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     std::filesystem::remove_all(_path, ec);
+}
+
+std::string winPath(const std::string& native)
+{
+    std::string out = "C:" + native;
+    std::replace(out.begin(), out.end(), '/', '\\');
+    return out;
+}
+
+void writeText(const std::string& nativePath, const std::string& text)
+{
+    std::ofstream(nativePath, std::ios::binary) << text;
+}
+
+std::string readText(const std::string& nativePath)
+{
+    std::ifstream in(nativePath, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 std::string execSql(const std::string& dbPath, const std::string& sql)

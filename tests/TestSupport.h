@@ -22,6 +22,16 @@ private:
     std::string _path;
 };
 
+/// The Windows form of a native absolute path: "C:" in front, every "/" a
+/// "\" ("/tmp/x" is "C:\tmp\x").
+std::string winPath(const std::string& native);
+
+/// Writes `text` as the whole content of a file (binary).
+void writeText(const std::string& nativePath, const std::string& text);
+
+/// The whole content of a file, "" when it cannot be read.
+std::string readText(const std::string& nativePath);
+
 /// Runs one SQL text directly on a database file (for fixtures and for
 /// failure injection through the real file, such as a raising trigger).
 /// Returns "" on success, else SQLite's message.

@@ -20,18 +20,9 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
-// Narrow literals of this file are GBK at run time.
+using vtrtest::winPath;
 
-std::string winPath(const std::string& native)
-{
-    std::string out = "C:" + native;
-    for (char& c : out) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return out;
-}
+// Narrow literals of this file are GBK at run time.
 
 void writeBytes(const std::string& nativePath, size_t n)
 {

@@ -24,6 +24,10 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
+using vtrtest::winPath;
+using vtrtest::writeText;
+using vtrtest::readText;
+
 // Narrow literals of this file are GBK at run time; u8 literals are UTF-8.
 // Tests run with TZ=Asia/Shanghai (UTC+8, no daylight saving time).
 const bool shanghaiTime = [] {
@@ -31,30 +35,6 @@ const bool shanghaiTime = [] {
     tzset();
     return true;
 }();
-
-std::string winPath(const std::string& native)
-{
-    std::string out = "C:" + native;
-    for (char& c : out) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return out;
-}
-
-void writeText(const std::string& nativePath, const std::string& text)
-{
-    std::ofstream(nativePath, std::ios::binary) << text;
-}
-
-std::string readText(const std::string& nativePath)
-{
-    std::ifstream in(nativePath, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 /// Seconds since 1970 of a Shanghai local time.
 time_t shanghai(int y, int mo, int d, int h, int mi, int s)

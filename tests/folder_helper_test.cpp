@@ -23,31 +23,11 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
+using vtrtest::winPath;
+using vtrtest::writeText;
+using vtrtest::readText;
+
 // Narrow literals of this file are GBK at run time; u8 literals are UTF-8.
-
-std::string winPath(const std::string& native)
-{
-    std::string out = "C:" + native;
-    for (char& c : out) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return out;
-}
-
-void writeText(const std::string& nativePath, const std::string& text)
-{
-    std::ofstream(nativePath, std::ios::binary) << text;
-}
-
-std::string readText(const std::string& nativePath)
-{
-    std::ifstream in(nativePath, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 bool exists(const std::string& nativePath)
 {

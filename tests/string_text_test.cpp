@@ -19,20 +19,11 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
+using vtrtest::winPath;
+
 // Narrow literals of this file are GBK at run time; u8 literals are UTF-8.
 
 /// The Windows form of a native absolute path: "/tmp/x" is "C:\tmp\x".
-std::string winPath(const std::string& native)
-{
-    std::string out = "C:" + native;
-    for (char& c : out) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return out;
-}
-
 std::string joined(const std::vector<std::string>& pieces)
 {
     std::string out;

@@ -18,19 +18,14 @@
 
 namespace {
 
+using vtrtest::winPath;
+
 // Narrow literals of this file are GBK at run time; u8 literals are UTF-8.
 const bool shanghaiTime = [] {
     setenv("TZ", "Asia/Shanghai", 1);
     tzset();
     return true;
 }();
-
-std::string winPath(const std::string& native)
-{
-    std::string out = "C:" + native;
-    std::replace(out.begin(), out.end(), '/', '\\');
-    return out;
-}
 
 TEST(WideChar, MeasureConvertAndRefuseShortBuffers)
 {
