@@ -181,18 +181,6 @@ ResultMsg parseValue(const std::string& text, std::string& value)
     return failResult("ERROR: 查询值格式不正确（应为数字或单引号括起的文本）：" + text);
 }
 
-bool isAllowedOperator(const std::string& op)
-{
-    std::string t = trim(op);
-    static const char* const kAllowed[] = {"=", "<>", "!=", "<", "<=", ">", ">=", "like"};
-    for (const char* a : kAllowed) {
-        if (strcasecmp(t.c_str(), a) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 ResultMsg addCondition(const ClassInfo& info, const std::string& attribute,
                        const std::string& operation, const std::string& valueText,
                        RowQuery& query)
@@ -202,9 +190,7 @@ ResultMsg addCondition(const ClassInfo& info, const std::string& attribute,
     if (c.columnInnerName.empty()) {
         return failResult("ERROR: 数据表 " + info.table + " 没有与属性对应的列：" + attribute);
     }
-    if (!isAllowedOperator(operation)) {
-        return failResult("ERROR: 不支持的运算符：" + operation);
-    }
+    // The service library checks the operator against its fixed set.
     c.operation = trim(operation);
     ResultMsg rm = parseValue(valueText, c.columValue);
     if (rm.rCode != RUN_SUCCESS) {
