@@ -142,6 +142,46 @@ private:
     std::string _className;  ///< the class's name in the registry
 };
 
+/// A list of owned objects that frees them when it goes, so that every way
+/// out of an operation frees what the operation loaded. Entries set to null
+/// have been handed on and are passed over.
+template <class T>
+class OwnedList {
+public:
+    OwnedList() = default;
+    ~OwnedList() { T_deletePtrList(items); }
+    OwnedList(const OwnedList&) = delete;
+    OwnedList& operator=(const OwnedList&) = delete;
+
+    std::list<T*> items;  ///< the objects, owned
+};
+
+/// One owned object, freed when it goes; null while nothing was found.
+template <class T>
+class OwnedPtr {
+public:
+    OwnedPtr() = default;
+    ~OwnedPtr() { delete ptr; }
+    OwnedPtr(const OwnedPtr&) = delete;
+    OwnedPtr& operator=(const OwnedPtr&) = delete;
+
+    T* ptr = nullptr;  ///< the object, owned
+};
+
+/// `rm` with `prefix` in front of its message, its code unchanged.
+inline ResultMsg prefixedResult(const std::string& prefix, ResultMsg rm)
+{
+    rm.rMsg = prefix + rm.rMsg;
+    return rm;
+}
+
+/// A failure whose message is `prefix` and the callee's message; the code
+/// becomes RUN_FAIL whatever the callee gave.
+inline ResultMsg failedStep(const std::string& prefix, const ResultMsg& callee)
+{
+    return failResult(prefix + callee.rMsg);
+}
+
 /// What a finder of one relation pair found, reduced to one row: the first
 /// row found goes to `out`, every further one is a duplicate and is deleted
 /// with commit type 0 (with `logText` in the run log before each, when

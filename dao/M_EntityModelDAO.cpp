@@ -8,6 +8,7 @@
 #include "M_NormalColumnDAO.h"
 #include "M_ProjectDAO.h"
 #include "M_R_ModelTableDAO.h"
+#include "M_SceneInfoDAO.h"
 #include "StringHelper.h"
 #include "VantorNew.h"
 
@@ -31,13 +32,6 @@ void runLog(const std::string& text)
     if (log != nullptr) {
         log->appendMsg(text);
     }
-}
-
-/// `rm` with `prefix` in front of its message, its code unchanged.
-ResultMsg prefixed(const std::string& prefix, ResultMsg rm)
-{
-    rm.rMsg = prefix + rm.rMsg;
-    return rm;
 }
 
 /// The model-table relations of model row `modelID`.
@@ -194,7 +188,7 @@ ResultMsg M_EntityModelDAO::getEntityTableList(std::list<M_EntityTableDAO*>& new
         const ResultMsg lookup = M_EntityTableDAO::FindByID(relation->_t_M_EntityTableID, table);
         if (table == nullptr && lookup.rCode != RUN_SUCCESS) {
             // Whether the table exists is unknown: its relation row stays.
-            result = prefixed(
+            result = prefixedResult(
                 "ERROR:M_EntityModelDAO::getEntityTableList():M_EntityTableDAO::FindByID()失败：",
                 lookup);
             break;
@@ -226,7 +220,7 @@ ResultMsg M_EntityModelDAO::getNormalColumnList(std::list<M_NormalColumnDAO*>& n
         M_EntityTableDAO* table = nullptr;
         const ResultMsg lookup = M_EntityTableDAO::FindByID(relation->_t_M_EntityTableID, table);
         if (table == nullptr && lookup.rCode != RUN_SUCCESS) {
-            result = prefixed(
+            result = prefixedResult(
                 "ERROR:M_EntityModelDAO::getNormalColumnList():M_EntityTableDAO::FindByID()失败：",
                 lookup);
             break;
@@ -251,6 +245,168 @@ ResultMsg M_EntityModelDAO::getNormalColumnList(std::list<M_NormalColumnDAO*>& n
     }
     T_deletePtrList(relations);
     return result;
+}
+
+// ------------------------------------------------------------- operations --
+
+namespace {
+
+const char* const kTempFolderName = "TempFolder";
+const char* const kTempFolderDisplay = "临时数据模块";
+
+/// A failure of `operation` for a null folder pointer.
+ResultMsg nullFolder(const char* operation)
+{
+    return failResult(std::string("ERROR:") + operation + "：数据模块指针不能为NULL。");
+}
+
+}  // namespace
+
+ResultMsg M_EntityModelDAO::save(int commitType)
+{
+    if (_ID < 1 && _version < 1) {
+        // Numbered within project and name; a new version only after the
+        // highest one is locked. A failed read numbers nothing.
+        OwnedList<M_EntityModelDAO> versions;
+        const ResultMsg read = FindByRProjectIDAndName(_rProjectID, _name, versions.items);
+        if (read.rCode != RUN_SUCCESS) {
+            return failedStep("ERROR:数据模型自保存失败。无法读取同名数据模型的版本：", read);
+        }
+        int max = 0;
+        for (const M_EntityModelDAO* version : versions.items) {
+            max = version->_version > max ? version->_version : max;
+        }
+        if (max > 0) {
+            for (const M_EntityModelDAO* version : versions.items) {
+                if (version->_version != max) {
+                    continue;
+                }
+                if (version->_isVersionLocked != 1) {
+                    return failResult("最大版本号对应数据模型，未定版。不能继续添加新的数据模型。");
+                }
+                break;
+            }
+        }
+        _version = max + 1;
+    }
+
+    const ResultMsg stored = M_ObjectDAO::save(commitType);
+    if (stored.rCode != RUN_SUCCESS) {
+        return failedStep("ERROR:数据模型自保存失败。", stored);
+    }
+    return addTempFolder(0);
+}
+
+ResultMsg M_EntityModelDAO::addTempFolder(int commitType)
+{
+    OwnedPtr<M_FolderDAO> existing;
+    getTempFolder(existing.ptr);
+    if (existing.ptr != nullptr) {
+        ResultMsg rm;
+        rm.rMsg = "临时数据模块已经建立，直接返回";
+        return rm;
+    }
+    M_FolderDAO folder;
+    folder._name = kTempFolderName;
+    folder._displayName = kTempFolderDisplay;
+    folder._folderType = FOLDER_TYPE_TEMP;
+    addM_FolderDAO(&folder, commitType);  // its outcome is not the caller's
+    return ResultMsg();
+}
+
+ResultMsg M_EntityModelDAO::addM_FolderDAO(M_FolderDAO* folder, int commitType)
+{
+    if (folder == nullptr) {
+        return nullFolder("M_EntityModelDAO::addM_FolderDAO()");
+    }
+    folder->_addVersion = _version;
+    return RelationDataTool(this).add1N(folder, folder->_t_M_EntityModelID, commitType);
+}
+
+ResultMsg M_EntityModelDAO::removeM_FolderDAO(M_FolderDAO* folder, int commitType)
+{
+    if (folder == nullptr) {
+        return nullFolder("M_EntityModelDAO::removeM_FolderDAO()");
+    }
+    if (folder->_ID < 1) {
+        return failResult("ERROR:M_EntityModelDAO::removeM_FolderDAO()：数据模块尚未保存，_ID必须大于0。");
+    }
+    OwnedList<M_EntityTableDAO> tables;
+    ResultMsg rm = folder->getM_EntityTableDAOList(tables.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return prefixedResult("ERROR:M_EntityModelDAO::removeM_FolderDAO():getM_EntityTableDAOList()失败：",
+                              rm);
+    }
+    OwnedPtr<M_FolderDAO> temp;
+    getTempFolder(temp.ptr);
+    if (temp.ptr == nullptr) {
+        return failResult("Error:此数据模型的临时数据模块没有找到,无法继续移除Folder。");
+    }
+
+    std::list<M_EntityTableDAO*> ptableReAdded;  // moved so far; owned by `tables`
+    for (M_EntityTableDAO* table : tables.items) {
+        rm = folder->removeM_EntityTableDAO(table);
+        if (rm.rCode != RUN_SUCCESS) {
+            rm.rMsg = "ERROR：从待移除的数据模块中，移除数据类失败。" + rm.rMsg;
+        } else {
+            rm = temp.ptr->addM_EntityTableDAO(table);
+            if (rm.rCode != RUN_SUCCESS) {
+                rm.rMsg = "ERROR：从待移除的数据模块中，移除数据类后添加至临时数据模块中失败。" + rm.rMsg;
+            }
+        }
+        if (rm.rCode != RUN_SUCCESS) {
+            // Back into the folder: the failing table too, since it may have
+            // left the folder already, then every table moved before it.
+            folder->addM_EntityTableDAO(table);
+            for (M_EntityTableDAO* moved : ptableReAdded) {
+                temp.ptr->removeM_EntityTableDAO(moved);
+                folder->addM_EntityTableDAO(moved);
+            }
+            return rm;
+        }
+        ptableReAdded.push_back(table);
+    }
+    return RelationDataTool(this).remove1N(folder, folder->_t_M_EntityModelID, commitType);
+}
+
+ResultMsg M_EntityModelDAO::delself(int commitType)
+{
+    if (_ID < 1) {
+        return DAO::delself(commitType);
+    }
+    OwnedList<M_FolderDAO> roots;
+    ResultMsg rm = getRootM_FolderDAOList(roots.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return prefixedResult("ERROR:M_EntityModelDAO::delself()失败，数据模型未删除：", rm);
+    }
+    int failures = 0;
+    std::string messages;  // the latest failure first
+    for (M_FolderDAO* root : roots.items) {
+        const ResultMsg deleted = root->delself(commitType);
+        if (deleted.rCode != RUN_SUCCESS) {
+            failures += deleted.rCode;
+            messages = deleted.rMsg + messages;
+        }
+    }
+    if (failures != 0) {
+        ResultMsg failed;
+        failed.rCode = failures;
+        failed.rMsg = "ERROR:M_EntityModelDAO::delself()失败，数据模型未删除：" + messages;
+        return failed;
+    }
+
+    // What the folders leave behind in the model's scene: their own
+    // placements.
+    OwnedList<M_SceneInfoDAO> scenes;
+    rm = M_SceneInfoDAO::FindByEntityModelID(_ID, scenes.items);
+    for (auto it = scenes.items.begin(); rm.rCode == RUN_SUCCESS && it != scenes.items.end(); ++it) {
+        rm = (*it)->delself(commitType);
+    }
+    if (rm.rCode != RUN_SUCCESS) {
+        return prefixedResult("ERROR:M_EntityModelDAO::delself():M_SceneInfoDAO->delself()失败，数据模型未删除：",
+                              rm);
+    }
+    return DAO::delself(commitType);
 }
 
 }  // namespace VantorSpace

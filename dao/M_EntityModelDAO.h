@@ -91,6 +91,30 @@ public:
     /// type 0). A failed lookup stops the walk and is returned.
     ResultMsg getNormalColumnList(std::list<M_NormalColumnDAO*>& newlist);
 
+    /// Stores the model version. A new model without a version gets the
+    /// next number within its project and name (1 for the first), and is
+    /// refused while the highest version is not locked; a stored model, or a
+    /// new one that carries a version, keeps it. After a successful store
+    /// the model gets its temporary folder unless it has one (commit type 0);
+    /// the result is then addTempFolder's.
+    ResultMsg save(int commitType = COMMIT_T_IMMEDIATELY) override;
+    /// Deletes every root folder with what it holds, the model's remaining
+    /// scene information, then the model row. Every root folder is tried;
+    /// when any fails, rCode is the sum of their codes, the messages come
+    /// latest first and the model row stays.
+    ResultMsg delself(int commitType = COMMIT_T_IMMEDIATELY) override;
+    /// Files a new temporary folder "TempFolder" in the model unless it has
+    /// one. Always rCode 0; the folder's own result is not passed on.
+    ResultMsg addTempFolder(int commitType = COMMIT_T_IMMEDIATELY);
+    /// Files `folder` in the model with the model's version and stores it;
+    /// its parent is left as it is.
+    ResultMsg addM_FolderDAO(M_FolderDAO* folder, int commitType = COMMIT_T_IMMEDIATELY);
+    /// Moves the tables filed directly in `folder` into the temporary folder
+    /// and unlinks the folder from the model (its sub-folders stay under
+    /// it). When a table cannot be moved, the tables are filed in `folder`
+    /// again, the folder stays in the model and the failure is returned.
+    ResultMsg removeM_FolderDAO(M_FolderDAO* folder, int commitType = COMMIT_T_IMMEDIATELY);
+
     std::string _description;  ///< "Description"
     std::string _displayName;  ///< "DisplayName": display text
     int _isDeleted;            ///< "IsDeleted": flag

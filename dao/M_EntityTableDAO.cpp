@@ -3,6 +3,9 @@
 #include <set>
 #include <vector>
 
+#include "DataManager.h"
+#include "LogManager.h"
+
 #include "DAOFinderTools.h"
 #include "M_DelByInterfaceDAO.h"
 #include "M_EntityModelDAO.h"
@@ -14,6 +17,7 @@
 #include "M_R_ModelTableDAO.h"
 #include "M_SceneInfoDAO.h"
 #include "StringHelper.h"
+#include "VantorNew.h"
 
 namespace VantorSpace {
 
@@ -294,6 +298,493 @@ ResultMsg M_EntityTableDAO::getSceneInfoList(M_EntityModelDAO* model,
 bool M_EntityTableDAO::isBelongToDictionaryModel()
 {
     return _belongToDictionaryModel == 1;
+}
+
+// ------------------------------------------------------------- operations --
+
+namespace {
+
+const char* const kAddColumn = "M_EntityTableDAO::addNormalColumnDAO()";
+const char* const kRemoval = "M_EntityTableDAO::delFromEntityModel()";
+const char* const kRemovalEnd = "END:M_EntityTableDAO::delFromEntityModel()";
+
+LogManager& runLog()
+{
+    return *VantorNew::LOGGER();
+}
+
+/// A failure for a null argument of `operation`.
+ResultMsg nullArgument(const char* operation, const char* what)
+{
+    return failResult(std::string("ERROR:") + operation + "：" + what + "指针不能为NULL。");
+}
+
+/// The name that a new table of a data-dictionary model keeps: the name that
+/// filing it gave it ("Area_Code_12") without its last "_" piece ("Area_Code").
+std::string clearTableName(const std::string& name)
+{
+    const std::vector<std::string> pieces = StringHelper::splitString(name, "_");
+    std::string kept;
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        kept += (i == 0 ? "" : "_") + pieces[i];
+    }
+    return kept;
+}
+
+/// One deletion record: "type,ID#".
+std::string deletionRecord(int type, int id)
+{
+    return StringHelper::int2String(type) + "," + StringHelper::int2String(id) + "#";
+}
+
+/// The models other than model row `modelID` that hold table `tableID`
+/// through a model-table relation.
+ResultMsg otherHolders(int tableID, int modelID, OwnedList<M_EntityModelDAO>& holders)
+{
+    OwnedList<M_R_ModelTableDAO> relations;
+    ResultMsg rm = M_R_ModelTableDAO::FindByT_M_EntityTableID(tableID, relations.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    std::set<int> seen = {modelID};
+    for (const M_R_ModelTableDAO* relation : relations.items) {
+        if (!seen.insert(relation->_t_M_EntityModelID).second) {
+            continue;
+        }
+        M_EntityModelDAO* model = nullptr;
+        rm = M_EntityModelDAO::FindByID(relation->_t_M_EntityModelID, model);
+        if (model != nullptr) {
+            holders.items.push_back(model);
+        } else if (rm.rCode != RUN_SUCCESS) {
+            return rm;
+        }
+    }
+    return ResultMsg();
+}
+
+/// Whether the relation column `column` still belongs to a version of a
+/// model other than `modelID`: a model that holds the column's table and
+/// whose version lies in the column's window.
+ResultMsg heldElsewhere(const M_NormalColumnDAO& column, int modelID, bool& held)
+{
+    held = false;
+    OwnedList<M_EntityModelDAO> holders;
+    const ResultMsg rm = otherHolders(column._t_M_EntityTableID, modelID, holders);
+    for (const M_EntityModelDAO* model : holders.items) {
+        if (isInVersionWindow(column._addVersion, column._delVersion, model->_version)) {
+            held = true;
+        }
+    }
+    return rm;
+}
+
+/// Deletes, with commit type 0, the interfaces of `table` that are usable in
+/// the version of `model` (read by `usableIn`), except those that a model of
+/// `holders` can still use. The first failed deletion is returned with
+/// `failText` in front.
+template <class Face>
+ResultMsg deleteUsableInterfaces(M_EntityTableDAO& table, M_EntityModelDAO* model,
+                                 const OwnedList<M_EntityModelDAO>& holders,
+                                 ResultMsg (M_EntityTableDAO::*usableIn)(M_EntityModelDAO*,
+                                                                         std::list<Face*>&),
+                                 const char* failText)
+{
+    OwnedList<Face> faces;
+    ResultMsg rm = (table.*usableIn)(model, faces.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return failedStep(failText, rm);
+    }
+    std::set<int> keep;
+    for (M_EntityModelDAO* holder : holders.items) {
+        OwnedList<Face> kept;
+        const ResultMsg read = (table.*usableIn)(holder, kept.items);
+        if (read.rCode != RUN_SUCCESS) {
+            return failedStep(failText, read);
+        }
+        for (const Face* face : kept.items) {
+            keep.insert(face->_ID);
+        }
+    }
+    for (Face* face : faces.items) {
+        if (keep.count(face->_ID) != 0) {
+            continue;
+        }
+        rm = face->delself(0);
+        if (rm.rCode != RUN_SUCCESS) {
+            return failedStep(failText, rm);
+        }
+    }
+    return rm;
+}
+
+/// Deletes, with commit type 0, every interface still owned by table
+/// `tableID` (read with `find`).
+template <class Face>
+ResultMsg deleteAllInterfaces(int tableID, ResultMsg (*find)(int, std::list<Face*>&))
+{
+    OwnedList<Face> faces;
+    ResultMsg rm = find(tableID, faces.items);
+    for (auto it = faces.items.begin(); rm.rCode == RUN_SUCCESS && it != faces.items.end(); ++it) {
+        rm = (*it)->delself(0);
+    }
+    return rm;
+}
+
+}  // namespace
+
+ResultMsg M_EntityTableDAO::addFindByInterfaceDAO(M_FindByInterfaceDAO* face, int commitType)
+{
+    if (face == nullptr) {
+        return nullArgument("M_EntityTableDAO::addFindByInterfaceDAO()", "查询接口");
+    }
+    return RelationDataTool(this).add1N(face, face->_t_M_EntityTableID, commitType);
+}
+
+ResultMsg M_EntityTableDAO::addDelByInterfaceDAO(M_DelByInterfaceDAO* face, int commitType)
+{
+    if (face == nullptr) {
+        return nullArgument("M_EntityTableDAO::addDelByInterfaceDAO()", "删除接口");
+    }
+    return RelationDataTool(this).add1N(face, face->_t_M_EntityTableID, commitType);
+}
+
+ResultMsg M_EntityTableDAO::removeFindByInterfaceDAO(M_FindByInterfaceDAO* face, int commitType)
+{
+    if (face == nullptr) {
+        return nullArgument("M_EntityTableDAO::removeFindByInterfaceDAO()", "查询接口");
+    }
+    return RelationDataTool(this).remove1N(face, face->_t_M_EntityTableID, commitType);
+}
+
+ResultMsg M_EntityTableDAO::removeDelByInterfaceDAO(M_DelByInterfaceDAO* face, int commitType)
+{
+    if (face == nullptr) {
+        return nullArgument("M_EntityTableDAO::removeDelByInterfaceDAO()", "删除接口");
+    }
+    return RelationDataTool(this).remove1N(face, face->_t_M_EntityTableID, commitType);
+}
+
+ResultMsg M_EntityTableDAO::addSceneInfo(M_EntityModelDAO* model, M_SceneInfoDAO* scene,
+                                         int commitType)
+{
+    if (model == nullptr) {
+        return nullArgument("M_EntityTableDAO::addSceneInfo()", "所属数据模型");
+    }
+    if (scene == nullptr) {
+        return nullArgument("M_EntityTableDAO::addSceneInfo()", "场景信息");
+    }
+    scene->_parentType = SCENE_KIND_TABLE;
+    scene->_entityModelID = model->_ID;
+    return RelationDataTool(this).add1N(scene, scene->_parentID, commitType);
+}
+
+ResultMsg M_EntityTableDAO::addNormalColumnDAO(M_EntityModelDAO* model, M_NormalColumnDAO* column,
+                                               int commitType)
+{
+    runLog().appendMsg("[RUN]:M_EntityTableDAO::addNormalColumnDAO(): tableName = " + _name);
+    const std::string closing = std::string("[RUN_END]: ") + kAddColumn + "失败。tableName = " + _name;
+    ResultMsg rm;
+    if (model == nullptr || column == nullptr) {
+        rm = failResult(model == nullptr ? kNullModelForColumns : "待添加属性的指针，不能为NULL。");
+        runLog().appendError("M_EntityTableDAO::addNormalColumnDAO() ", rm.rMsg);
+        runLog().appendMsg(closing);
+        return rm;
+    }
+
+    OwnedList<M_EntityModelDAO> owners;
+    getEntityModelOwners(owners.items);
+    bool belongs = false;
+    for (const M_EntityModelDAO* owner : owners.items) {
+        belongs = belongs || owner->_ID == model->_ID;
+    }
+    if (!belongs) {
+        rm = failResult("此数据类不属于输入的数据模型指针，请更改输入的数据模型。");
+        runLog().appendError("M_EntityTableDAO::addNormalColumnDAO()：getEntityModelOwners() ",
+                             rm.rMsg);
+        runLog().appendMsg(closing);
+        return rm;
+    }
+
+    column->_addVersion = model->_version;
+    column->_version = model->_version;
+    rm = RelationDataTool(this).add1N(column, column->_t_M_EntityTableID, commitType);
+    if (rm.rCode != RUN_SUCCESS) {
+        rm = failedStep("rdt.add1N 失败。", rm);
+        runLog().appendError("M_EntityTableDAO::addNormalColumnDAO()：rdt.add1N() ", rm.rMsg);
+        runLog().appendMsg(closing);
+        return rm;
+    }
+    return VantorNew::getCurrVtrConfigIDM()->initialMetaDataCache();
+}
+
+ResultMsg M_EntityTableDAO::save(int commitType)
+{
+    runLog().appendMsg("[RUN]: M_EntityTableDAO::save(): tableName = " + _name);
+    if (_ID < 1) {
+        _innerName = _name + "_" + StringHelper::int2String(_addVersion);
+        if (isBelongToDictionaryModel()) {
+            _name = clearTableName(_name);
+        }
+    } else if (isBelongToDictionaryModel()) {
+        OwnedPtr<M_EntityTableDAO> stored;
+        FindByID(_ID, stored.ptr);
+        if (stored.ptr != nullptr) {
+            _name = stored.ptr->_name;
+        }
+    }
+
+    ResultMsg rm = M_ObjectDAO::save(commitType);
+    if (rm.rCode != RUN_SUCCESS) {
+        rm.rMsg = "数据类自保存M_ObjectDAO::save()失败：" + rm.rMsg;
+        runLog().appendError("M_EntityTableDAO::save():M_ObjectDAO::save() ", rm.rMsg);
+        return rm;
+    }
+    runLog().appendMsg("[RUN_END]: M_EntityTableDAO::save(): tableName = " + _name);
+    return rm;
+}
+
+ResultMsg M_EntityTableDAO::getRelationInfo(M_EntityModelDAO* model,
+                                            std::list<M_NormalColumnDAO*>& nRColList,
+                                            std::list<M_EntityTableDAO*>& mnRTableList)
+{
+    if (model == nullptr) {
+        return failResult(kNullModelForColumns);
+    }
+    const std::string nColName = "CR" + _name + "ID";
+    const std::string mnTableNameStart = "TR_" + _name;
+    std::string mnTableNameEnd = "_" + _name;
+    if (model->_type == ENTITY_MODEL_TYPE_DICTIONARY) {
+        mnTableNameEnd += "_" + StringHelper::int2String(model->_ID);
+    }
+
+    OwnedList<M_EntityTableDAO> tables;
+    ResultMsg rm = model->getEntityTableList(tables.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    for (M_EntityTableDAO*& table : tables.items) {
+        if (StringHelper::stringStartWith(table->_name, mnTableNameStart) ||
+            StringHelper::stringEndWith(table->_name, mnTableNameEnd)) {
+            mnRTableList.push_back(table);
+            table = nullptr;
+        }
+    }
+
+    OwnedList<M_NormalColumnDAO> columns;
+    rm = model->getNormalColumnList(columns.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    std::set<int> relationTables;
+    for (const M_EntityTableDAO* table : mnRTableList) {
+        if (table != nullptr) {
+            relationTables.insert(table->_ID);
+        }
+    }
+    for (M_NormalColumnDAO*& column : columns.items) {
+        if (column->_name == nColName && relationTables.count(column->_t_M_EntityTableID) == 0) {
+            nRColList.push_back(column);
+            column = nullptr;
+        }
+    }
+    return ResultMsg();
+}
+
+ResultMsg M_EntityTableDAO::delFromEntityModel(M_EntityModelDAO* model, std::string& records)
+{
+    runLog().appendMsg(std::string("RUN:") + kRemoval);
+    if (model == nullptr) {
+        return failResult(kNullModelForColumns);
+    }
+    // What other models hold stays for them; read before anything changes.
+    OwnedList<M_EntityModelDAO> holders;
+    ResultMsg rm = otherHolders(_ID, model->_ID, holders);
+    if (rm.rCode != RUN_SUCCESS) {
+        return failedStep("ERROR:M_R_ModelTableDAO::FindByT_M_EntityTableID()失败:", rm);
+    }
+
+    // The physical table. The commit's result counts only when the removal
+    // itself succeeded.
+    MetaDataManager* mdm = VantorNew::getCurrVtrConfigMDM();
+    rm = mdm->delMTableByIdFromEntityModel(_ID, model->_ID);
+    const ResultMsg committed = mdm->getPSession()->commit();
+    if (rm.rCode == RUN_SUCCESS) {
+        rm = committed;
+    }
+    if (rm.rCode != RUN_SUCCESS) {
+        return failedStep("delMTableByIdFromEntityModel()失败:", rm);
+    }
+
+    // Folder links within the model.
+    {
+        OwnedList<M_FolderDAO> folders;
+        OwnedList<M_R_FolderTableDAO> links;
+        rm = M_FolderDAO::FindByEntityModelID(model->_ID, folders.items);
+        if (rm.rCode == RUN_SUCCESS) {
+            rm = M_R_FolderTableDAO::FindByT_M_EntityTableID(_ID, links.items);
+        }
+        if (rm.rCode != RUN_SUCCESS) {
+            return failedStep("ERROR:数据类的数据模块关联信息读取失败:", rm);
+        }
+        for (const M_FolderDAO* folder : folders.items) {
+            for (M_R_FolderTableDAO* link : links.items) {
+                if (link->_t_M_FolderID != folder->_ID) {
+                    continue;
+                }
+                rm = link->delself(0);
+                if (rm.rCode != RUN_SUCCESS) {
+                    return failedStep("M_R_FolderTableDAO()->delself()失败:", rm);
+                }
+            }
+        }
+        runLog().appendMsg("RUN:M_EntityTableDAO::delFromEntityModel:ft->delself()()");
+    }
+
+    rm = deleteUsableInterfaces<M_FindByInterfaceDAO>(
+        *this, model, holders, &M_EntityTableDAO::getFindByInterfaceDAOList,
+        "ERROR:M_FindByInterfaceDAO()->delself()失败:");
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    runLog().appendMsg("RUN:1");
+    rm = deleteUsableInterfaces<M_DelByInterfaceDAO>(
+        *this, model, holders, &M_EntityTableDAO::getDelByInterfaceDAOList,
+        "ERROR:M_DelByInterfaceDAO()->delself()失败:");
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    runLog().appendMsg("RUN:2");
+
+    std::string resultIDStr;  // this removal's own records
+    {
+        OwnedList<M_NormalColumnDAO> relationColumns;
+        OwnedList<M_EntityTableDAO> relationTables;
+        rm = getRelationInfo(model, relationColumns.items, relationTables.items);
+        if (rm.rCode != RUN_SUCCESS) {
+            return failedStep("ERROR:M_EntityTableDAO::getRelationInfo()失败:", rm);
+        }
+        for (M_NormalColumnDAO* column : relationColumns.items) {
+            bool held = false;
+            rm = heldElsewhere(*column, model->_ID, held);
+            if (rm.rCode == RUN_SUCCESS && !held) {
+                rm = column->delself(0);
+                if (rm.rCode == RUN_SUCCESS) {
+                    resultIDStr += deletionRecord(3, column->_ID);
+                }
+            }
+            if (rm.rCode != RUN_SUCCESS) {
+                return failedStep("ERROR:关系相关的M_NormalColumnDAO()->delself()失败:", rm);
+            }
+        }
+        runLog().appendMsg("RUN:3");
+
+        for (M_EntityTableDAO* table : relationTables.items) {
+            const int id = table->_ID;
+            rm = table->delFromEntityModel(model, records);
+            if (rm.rCode != RUN_SUCCESS) {
+                return failedStep("ERROR:关系相关的M_EntityTableDAO()->delself()失败:", rm);
+            }
+            resultIDStr += deletionRecord(2, id);
+        }
+        runLog().appendMsg("RUN:4");
+    }
+
+    {
+        OwnedList<M_SceneInfoDAO> scenes;
+        rm = M_SceneInfoDAO::FindByModelIDAndParentTypeAndParentID(model->_ID, SCENE_KIND_TABLE,
+                                                                   _ID, scenes.items);
+        if (rm.rCode != RUN_SUCCESS) {
+            return failedStep("ERROR:M_SceneInfoDAO()->delself()失败:", rm);
+        }
+        for (M_SceneInfoDAO* scene : scenes.items) {
+            rm = scene->delself(0);
+            if (rm.rCode != RUN_SUCCESS) {
+                return failedStep("ERROR:M_SceneInfoDAO()->delself()失败:", rm);
+            }
+            resultIDStr += deletionRecord(6, scene->_ID);
+        }
+    }
+    if (resultIDStr.size() >= 2) {
+        records += resultIDStr;
+    }
+    runLog().appendMsg("RUN:5");
+
+    // The base-data table of a dictionary table goes with the last model
+    // that holds the table.
+    if (isBelongToDictionaryModel() && holders.items.empty()) {
+        VantorNew::getCurrVtrConfigIDM()->delTableInstance(_innerName);
+    }
+    runLog().appendMsg("RUN:6");
+
+    // The model link.
+    {
+        OwnedPtr<M_R_ModelTableDAO> link;
+        rm = M_R_ModelTableDAO::FindByModelIDAndTableID(model->_ID, _ID, link.ptr);
+        if (rm.rCode == RUN_SUCCESS && link.ptr != nullptr) {
+            rm = link.ptr->delself(0);
+        }
+        if (rm.rCode != RUN_SUCCESS) {
+            rm = failResult("错误：删除数据模型与数据类的关联信息失败。");
+            runLog().appendError("M_EntityTableDAO::delFromEntityModel:M_R_ModelTableDAO->delself() ",
+                                 rm.rMsg);
+            runLog().appendMsg(kRemovalEnd);
+            return rm;
+        }
+    }
+
+    // Held by another model: the row, the columns and the interfaces stay.
+    {
+        OwnedList<M_R_ModelTableDAO> remaining;
+        const ResultMsg read = M_R_ModelTableDAO::FindByT_M_EntityTableID(_ID, remaining.items);
+        if (read.rCode != RUN_SUCCESS) {
+            runLog().appendMsg(kRemovalEnd);
+            return failedStep("ERROR:M_R_ModelTableDAO::FindByT_M_EntityTableID()失败:", read);
+        }
+        if (!remaining.items.empty()) {
+            runLog().appendMsg(kRemovalEnd);
+            return rm;
+        }
+    }
+
+    {
+        OwnedList<M_NormalColumnDAO> columns;
+        rm = M_NormalColumnDAO::FindByT_M_EntityTableID(_ID, columns.items);
+        for (auto it = columns.items.begin(); rm.rCode == RUN_SUCCESS && it != columns.items.end();
+             ++it) {
+            rm = (*it)->delself(0);
+        }
+        if (rm.rCode != RUN_SUCCESS) {
+            rm = failResult("错误：删除数据属性失败。");
+            runLog().appendError("M_EntityTableDAO::delFromEntityModel:M_NormalColumnDAO->delself() ",
+                                 rm.rMsg);
+            runLog().appendMsg(kRemovalEnd);
+            return rm;
+        }
+    }
+
+    // Interfaces that no version could use would otherwise point at a
+    // table that is gone.
+    rm = deleteAllInterfaces<M_FindByInterfaceDAO>(_ID, &M_FindByInterfaceDAO::FindByT_M_EntityTableID);
+    if (rm.rCode == RUN_SUCCESS) {
+        rm = deleteAllInterfaces<M_DelByInterfaceDAO>(_ID, &M_DelByInterfaceDAO::FindByT_M_EntityTableID);
+    }
+    if (rm.rCode != RUN_SUCCESS) {
+        rm = failResult("错误：删除数据类的接口失败。");
+        runLog().appendError("M_EntityTableDAO::delFromEntityModel:M_FindByInterfaceDAO->delself() ",
+                             rm.rMsg);
+        runLog().appendMsg(kRemovalEnd);
+        return rm;
+    }
+
+    rm = M_ObjectDAO::delself(0);
+    if (rm.rCode != RUN_SUCCESS) {
+        rm = failResult("错误：删除数据类自身失败。");
+        runLog().appendError("M_EntityTableDAO::delFromEntityModel:M_ObjectDAO->delself() ", rm.rMsg);
+        runLog().appendMsg(kRemovalEnd);
+        return rm;
+    }
+    runLog().appendMsg(kRemovalEnd);
+    return rm;
 }
 
 }  // namespace VantorSpace

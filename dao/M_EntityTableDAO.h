@@ -79,6 +79,51 @@ public:
     /// Whether the table belongs to a data-dictionary model.
     bool isBelongToDictionaryModel();
 
+    /// Stores the row. A new table first gets its physical name, _name "_"
+    /// _addVersion; in a data-dictionary model its name then loses the "_"
+    /// and model ID that filing it appended. A stored table keeps its
+    /// physical name, and in a data-dictionary model its stored name.
+    /// Logs its start and end.
+    ResultMsg save(int commitType = COMMIT_T_IMMEDIATELY) override;
+
+    /// Adds `column` to the table for the version of `model`, which must
+    /// hold the table: both versions of the column become the model's, and
+    /// the column is stored under this table. Logs its progress.
+    ResultMsg addNormalColumnDAO(M_EntityModelDAO* model, M_NormalColumnDAO* column,
+                                 int commitType = COMMIT_T_IMMEDIATELY);
+    /// Links an interface to the table and stores it.
+    ResultMsg addFindByInterfaceDAO(M_FindByInterfaceDAO* face,
+                                    int commitType = COMMIT_T_IMMEDIATELY);
+    ResultMsg addDelByInterfaceDAO(M_DelByInterfaceDAO* face,
+                                   int commitType = COMMIT_T_IMMEDIATELY);
+    /// Unlinks an interface (its owner becomes 0) and stores it.
+    ResultMsg removeFindByInterfaceDAO(M_FindByInterfaceDAO* face,
+                                       int commitType = COMMIT_T_IMMEDIATELY);
+    ResultMsg removeDelByInterfaceDAO(M_DelByInterfaceDAO* face,
+                                      int commitType = COMMIT_T_IMMEDIATELY);
+    /// Places `scene` under this table (parent kind 2) in the scene of
+    /// `model` and stores it.
+    ResultMsg addSceneInfo(M_EntityModelDAO* model, M_SceneInfoDAO* scene,
+                           int commitType = COMMIT_T_IMMEDIATELY);
+    /// Appends the table's relation columns and relation tables in the
+    /// version of `model`. Relation columns are the columns named "CR" +
+    /// name + "ID" of the model's other tables; relation tables are the
+    /// model's tables whose name begins with "TR_" + name or ends with "_" +
+    /// name (in a data-dictionary model "_" + name + "_" + model ID). The
+    /// columns of the relation tables, including those already in
+    /// `mnRTableList`, are not listed. A failed read is returned.
+    ResultMsg getRelationInfo(M_EntityModelDAO* model, std::list<M_NormalColumnDAO*>& nRColList,
+                              std::list<M_EntityTableDAO*>& mnRTableList);
+    /// Takes the table out of the version of `model` with what hangs on it
+    /// there: its physical table, folder links, interfaces, relation columns
+    /// and relation tables, scene information and model link. The table's
+    /// row, columns and remaining interfaces go too when no other model
+    /// holds the table; what another model still holds stays. Appends a
+    /// deletion record ("type,ID#") to `records` for each relation column
+    /// (3), relation table (2) and scene information (6) deleted, those of
+    /// nested relation-table removals first. Nothing is undone on failure.
+    virtual ResultMsg delFromEntityModel(M_EntityModelDAO* model, std::string& records);
+
     int _addVersion;            ///< "AddVersion": first model version holding it
     int _countType;             ///< "CountType": 0 many rows, 1 a single row
     int _delVersion;            ///< "DelVersion": first version without it; 999999 when new

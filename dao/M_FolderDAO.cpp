@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "DAOFinderTools.h"
+#include "DataManager.h"
+#include "LogManager.h"
 #include "M_EntityModelDAO.h"
 #include "M_EntityTableDAO.h"
 #include "M_FolderMapper.h"
+#include "M_NormalColumnDAO.h"
 #include "M_R_FolderTableDAO.h"
+#include "M_R_ModelTableDAO.h"
 #include "M_SceneInfoDAO.h"
 #include "StringHelper.h"
+#include "VantorNew.h"
 
 namespace VantorSpace {
 
@@ -21,15 +26,11 @@ TypedFinder<M_FolderDAO> folders()
     return TypedFinder<M_FolderDAO>("M_FolderDAO");
 }
 
+/// The failure of an operation on a folder whose model row is missing.
+const char* const kModelMissing = "错误：找不到所属数据 模型信息";
+
 /// Operator of the parent test of the root-folder finder.
 const char* const FINDER_OP_AT_MOST = " <= ";
-
-/// `rm` with `prefix` in front of its message, its code unchanged.
-ResultMsg prefixed(const std::string& prefix, ResultMsg rm)
-{
-    rm.rMsg = prefix + rm.rMsg;
-    return rm;
-}
 
 /// Checks the parent chain that a folder `selfID` (below 1 while unsaved)
 /// would get under `parentID`: walking up must end at a root or at a parent
@@ -53,7 +54,7 @@ ResultMsg checkParentChain(int selfID, int parentID)
         const ResultMsg rm = M_FolderDAO::FindByID(current, parent);
         if (parent == nullptr) {
             if (rm.rCode != RUN_SUCCESS) {
-                return prefixed("ERROR:M_FolderDAO::save():M_FolderDAO::FindByID()失败：", rm);
+                return prefixedResult("ERROR:M_FolderDAO::save():M_FolderDAO::FindByID()失败：", rm);
             }
             break;
         }
@@ -164,7 +165,7 @@ ResultMsg M_FolderDAO::getM_EntityTableDAOList(std::list<M_EntityTableDAO*>& new
     M_EntityModelDAO* model = nullptr;
     const ResultMsg owner = M_EntityModelDAO::FindByID(_t_M_EntityModelID, model);
     if (model == nullptr) {
-        ResultMsg missing = failResult("错误：找不到所属数据 模型信息");
+        ResultMsg missing = failResult(kModelMissing);
         if (owner.rCode != RUN_SUCCESS) {
             missing.rMsg += owner.rMsg;
         }
@@ -180,7 +181,7 @@ ResultMsg M_FolderDAO::getM_EntityTableDAOList(std::list<M_EntityTableDAO*>& new
     ResultMsg result = M_R_FolderTableDAO::FindByT_M_FolderID(_ID, relations);
     if (result.rCode != RUN_SUCCESS) {
         T_deletePtrList(relations);
-        return prefixed(
+        return prefixedResult(
             "ERROR:M_FolderDAO::getM_EntityTableDAOList():M_R_FolderTableDAO::FindByT_M_FolderID()"
             "失败：",
             result);
@@ -190,7 +191,7 @@ ResultMsg M_FolderDAO::getM_EntityTableDAOList(std::list<M_EntityTableDAO*>& new
         const ResultMsg lookup = M_EntityTableDAO::FindByID(relation->_t_M_EntityTableID, table);
         if (table == nullptr && lookup.rCode != RUN_SUCCESS) {
             // Whether the table exists is unknown: its relation row stays.
-            result = prefixed(
+            result = prefixedResult(
                 "ERROR:M_FolderDAO::getM_EntityTableDAOList():M_EntityTableDAO::FindByID()失败：",
                 lookup);
             break;
@@ -224,7 +225,7 @@ ResultMsg M_FolderDAO::getAllSubFolderDAOList(std::list<M_FolderDAO*>& newlist)
         result = FindByParentFolderID(parentID, subs);
         if (result.rCode != RUN_SUCCESS) {
             T_deletePtrList(subs);
-            return prefixed(
+            return prefixedResult(
                 "ERROR:M_FolderDAO::getAllSubFolderDAOList():M_FolderDAO::FindByParentFolderID()"
                 "失败：",
                 result);
@@ -281,6 +282,359 @@ bool M_FolderDAO::isHaveEntityTable(int tableID)
     T_deletePtrList(relations);
     T_deletePtrList(below);
     return found;
+}
+
+// ------------------------------------------------------------- operations --
+
+namespace {
+
+const char* const kAddTablePosition = "M_FolderDAO::addM_EntityTableDAO() ";
+/// In front of the first failure of a deletion walk that kept the folder.
+const char* const kFolderKept = "ERROR:M_FolderDAO::delself():数据模块的内容未能全部删除，数据模块自身保留。";
+
+LogManager& runLog()
+{
+    return *VantorNew::LOGGER();
+}
+
+/// A failure for a null argument of `operation`.
+ResultMsg nullArgument(const char* operation, const char* what)
+{
+    return failResult(std::string("ERROR:") + operation + "：" + what + "指针不能为NULL。");
+}
+
+/// The refusal of an operation on a folder that is not stored: nothing is
+/// filed under a folder without a key.
+ResultMsg unsavedFolder(const char* operation)
+{
+    return failResult(std::string("ERROR:") + operation + "：数据模块尚未保存，_ID必须大于0。");
+}
+
+/// One deletion record read from a records text: its type code and ID.
+struct DeletionRecord {
+    int type;  ///< 2 table, 3 column, 6 scene information
+    int id;    ///< the deleted object's key
+};
+
+/// The records of a records text ("3,57#2,9#"), in order.
+std::vector<DeletionRecord> readRecords(const std::string& text)
+{
+    std::vector<DeletionRecord> records;
+    for (const std::string& piece : StringHelper::splitString(text, "#")) {
+        const std::vector<std::string> fields = StringHelper::splitString(piece, ",");
+        if (fields.size() >= 2) {
+            records.push_back({StringHelper::string2int(fields[0]),
+                               StringHelper::string2int(fields[1])});
+        } else {
+            records.push_back({fields.empty() ? 0 : StringHelper::string2int(fields[0]), 0});
+        }
+    }
+    return records;
+}
+
+/// The tables filed in a folder tree and the columns of those tables, read
+/// before anything of the tree is removed.
+struct TreeContents {
+    std::set<int> tables;   ///< keys of the tables filed in the tree
+    std::set<int> columns;  ///< keys of their columns
+};
+
+ResultMsg readTreeContents(M_FolderDAO& folder, TreeContents& contents)
+{
+    OwnedList<M_FolderDAO> below;
+    ResultMsg rm = folder.getAllSubFolderDAOList(below.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    std::vector<int> folderIDs = {folder._ID};
+    for (const M_FolderDAO* sub : below.items) {
+        folderIDs.push_back(sub->_ID);
+    }
+    for (int folderID : folderIDs) {
+        OwnedList<M_R_FolderTableDAO> links;
+        rm = M_R_FolderTableDAO::FindByT_M_FolderID(folderID, links.items);
+        if (rm.rCode != RUN_SUCCESS) {
+            return rm;
+        }
+        for (const M_R_FolderTableDAO* link : links.items) {
+            contents.tables.insert(link->_t_M_EntityTableID);
+        }
+    }
+    for (int tableID : contents.tables) {
+        OwnedList<M_NormalColumnDAO> columns;
+        rm = M_NormalColumnDAO::FindByT_M_EntityTableID(tableID, columns.items);
+        if (rm.rCode != RUN_SUCCESS) {
+            return rm;
+        }
+        for (const M_NormalColumnDAO* column : columns.items) {
+            contents.columns.insert(column->_ID);
+        }
+    }
+    return ResultMsg();
+}
+
+/// The first failure of a walk that goes on past failures.
+void keepFirstFailure(ResultMsg& first, const ResultMsg& step)
+{
+    if (first.rCode == RUN_SUCCESS && step.rCode != RUN_SUCCESS) {
+        first = step;
+    }
+}
+
+/// Takes the tables filed in `folder` out of its model. With `records`, the
+/// records of dependent objects outside the tree read into `tree` are
+/// appended to it; without, they are dropped. A table that an earlier
+/// removal of the walk already took out (as a relation table) is passed
+/// over. Goes on past a failure and returns the first one.
+ResultMsg removeTables(M_FolderDAO& folder, std::string* records, const TreeContents* tree)
+{
+    OwnedPtr<M_EntityModelDAO> model;
+    ResultMsg rm = folder.getEntityModelOwner(model.ptr);
+    if (model.ptr == nullptr) {
+        // A folder whose model row is gone has no table to take out of it.
+        return rm;
+    }
+    OwnedList<M_EntityTableDAO> tables;
+    rm = folder.getM_EntityTableDAOList(tables.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    ResultMsg first;
+    std::set<int> done;
+    for (M_EntityTableDAO* table : tables.items) {
+        if (!done.insert(table->_ID).second) {
+            continue;
+        }
+        std::string own;
+        keepFirstFailure(first, table->delFromEntityModel(model.ptr, own));
+        for (const DeletionRecord& record : readRecords(own)) {
+            if (record.type == 2) {
+                done.insert(record.id);
+            }
+            if (records == nullptr) {
+                continue;
+            }
+            const bool inTree = (record.type == 2 && tree->tables.count(record.id) != 0) ||
+                                (record.type == 3 && tree->columns.count(record.id) != 0);
+            if (!inTree) {
+                *records += StringHelper::int2String(record.type) + "," +
+                            StringHelper::int2String(record.id) + "#";
+            }
+        }
+    }
+    return first;
+}
+
+}  // namespace
+
+ResultMsg M_FolderDAO::addM_EntityTableDAO(M_EntityTableDAO* table)
+{
+    const std::string startText = "[RUN]: M_FolderDAO::addM_EntityTableDAO(): folderName = " + _name;
+    runLog().appendMsg(startText);
+    const auto refuse = [&](const std::string& position, const ResultMsg& failure) {
+        runLog().appendError(position, failure.rMsg);
+        runLog().appendMsg(startText);
+        return failure;
+    };
+    if (table == nullptr) {
+        return refuse(kAddTablePosition, failResult("错误：待添加数据类指针为NULL,不可用。"));
+    }
+    if (_ID < 1) {
+        return refuse(kAddTablePosition, unsavedFolder("M_FolderDAO::addM_EntityTableDAO()"));
+    }
+    OwnedPtr<M_EntityModelDAO> model;
+    const ResultMsg lookup = M_EntityModelDAO::FindByID(_t_M_EntityModelID, model.ptr);
+    if (model.ptr == nullptr) {
+        ResultMsg missing = failResult(kModelMissing);
+        if (lookup.rCode != RUN_SUCCESS) {
+            missing.rMsg += lookup.rMsg;
+        }
+        return refuse(kAddTablePosition, missing);
+    }
+
+    if (model.ptr->_type == ENTITY_MODEL_TYPE_DICTIONARY) {
+        table->_belongToDictionaryModel = 1;
+    }
+    if (table->_ID < 1 || table->_addVersion <= 0) {
+        table->_addVersion = model.ptr->_version;
+        table->_version = model.ptr->_version;
+    }
+    if (table->_belongToDictionaryModel == 1) {
+        table->_name += "_" + StringHelper::int2String(model.ptr->_ID);
+    }
+    const int keyBefore = table->_ID;
+    ResultMsg rm = table->save(0);
+    if (rm.rCode != RUN_SUCCESS) {
+        return refuse("M_FolderDAO::addM_EntityTableDAO():pEntityTable->save() ",
+                      failedStep("错误：保存数据类自身信息pEntityTable->save()失败。", rm));
+    }
+
+    bool createdModelLink = false;
+    OwnedPtr<M_R_ModelTableDAO> modelLink;
+    rm = M_R_ModelTableDAO::FindByModelIDAndTableID(model.ptr->_ID, table->_ID, modelLink.ptr);
+    if (modelLink.ptr == nullptr) {
+        modelLink.ptr = new M_R_ModelTableDAO();
+        modelLink.ptr->_t_M_EntityModelID = model.ptr->_ID;
+        modelLink.ptr->_t_M_EntityTableID = table->_ID;
+        rm = modelLink.ptr->save(0);
+        if (rm.rCode != RUN_SUCCESS) {
+            return refuse("M_FolderDAO::addM_EntityTableDAO():M_R_ModelTableDAO->save() ",
+                          failResult("错误：保存数据模型与数据类的关联信息失败。"));
+        }
+        createdModelLink = true;
+    }
+
+    OwnedPtr<M_R_FolderTableDAO> folderLink;
+    rm = M_R_FolderTableDAO::FindByFolderIDAndTableID(_ID, table->_ID, folderLink.ptr);
+    if (folderLink.ptr == nullptr) {
+        M_R_FolderTableDAO link;
+        link._t_M_EntityTableID = table->_ID;
+        link._t_M_FolderID = _ID;
+        rm = link.save(0);
+        if (rm.rCode != RUN_SUCCESS) {
+            rm = failResult("错误：保存数据模块与数据类的关联信息失败。");
+            runLog().appendError("M_FolderDAO::addM_EntityTableDAO():M_R_FolderTableDAO->save() ",
+                                 rm.rMsg);
+            // Leave the table and the model link as they were before the call.
+            if (keyBefore < 1 && table->delself(0).rCode == RUN_SUCCESS) {
+                table->_ID = keyBefore;
+            }
+            if (createdModelLink) {
+                modelLink.ptr->delself(0);
+            }
+        }
+    }
+
+    VantorNew::getCurrVtrConfigIDM()->initialMetaDataCache();
+    runLog().appendMsg(startText + "  tableName = " + table->_name);
+    return rm;
+}
+
+ResultMsg M_FolderDAO::removeM_EntityTableDAO(M_EntityTableDAO* table)
+{
+    runLog().appendMsg("RUN:M_FolderDAO::removeM_EntityTableDAO()");
+    if (table == nullptr) {
+        return failResult("错误：待移除数据类指针为NULL,不可用。");
+    }
+    if (table->_ID < 1) {
+        return ResultMsg();
+    }
+    if (_ID < 1) {
+        return unsavedFolder("M_FolderDAO::removeM_EntityTableDAO()");
+    }
+    {
+        OwnedPtr<M_R_FolderTableDAO> link;
+        M_R_FolderTableDAO::FindByFolderIDAndTableID(_ID, table->_ID, link.ptr);
+        if (link.ptr != nullptr && link.ptr->delself(0).rCode != RUN_SUCCESS) {
+            return failResult("错误：删除数据模块与数据类的关联信息失败。");
+        }
+    }
+    OwnedPtr<M_EntityModelDAO> model;
+    const ResultMsg lookup = M_EntityModelDAO::FindByID(_t_M_EntityModelID, model.ptr);
+    if (model.ptr == nullptr) {
+        ResultMsg missing = failResult(kModelMissing);
+        if (lookup.rCode != RUN_SUCCESS) {
+            missing.rMsg += lookup.rMsg;
+        }
+        return missing;
+    }
+    OwnedPtr<M_R_ModelTableDAO> link;
+    ResultMsg rm = M_R_ModelTableDAO::FindByModelIDAndTableID(model.ptr->_ID, table->_ID, link.ptr);
+    if (link.ptr != nullptr) {
+        rm = link.ptr->delself(0);
+        if (rm.rCode != RUN_SUCCESS) {
+            return failResult("错误：删除数据模型与数据类的关联信息失败。");
+        }
+    }
+    return rm;
+}
+
+ResultMsg M_FolderDAO::addM_SubFolderDAO(M_FolderDAO* folder, int commitType)
+{
+    if (folder == nullptr) {
+        return nullArgument("M_FolderDAO::addM_SubFolderDAO()", "子数据模块");
+    }
+    const int modelBefore = folder->_t_M_EntityModelID;
+    const int versionBefore = folder->_addVersion;
+    const int parentBefore = folder->_t_M_FolderID;
+    folder->_t_M_EntityModelID = _t_M_EntityModelID;
+    folder->_addVersion = _addVersion;
+    const ResultMsg rm = RelationDataTool(this).add1N(folder, folder->_t_M_FolderID, commitType);
+    if (rm.rCode != RUN_SUCCESS) {
+        folder->_t_M_EntityModelID = modelBefore;
+        folder->_addVersion = versionBefore;
+        folder->_t_M_FolderID = parentBefore;
+    }
+    return rm;
+}
+
+ResultMsg M_FolderDAO::removeSubFolderDAO(M_FolderDAO* folder, int commitType)
+{
+    if (folder == nullptr) {
+        return nullArgument("M_FolderDAO::removeSubFolderDAO()", "子数据模块");
+    }
+    if (_ID < 1) {
+        return unsavedFolder("M_FolderDAO::removeSubFolderDAO()");
+    }
+    return RelationDataTool(this).remove1N(folder, folder->_t_M_FolderID, commitType);
+}
+
+ResultMsg M_FolderDAO::addSceneInfo(M_SceneInfoDAO* sceneInfo, int commitType)
+{
+    if (sceneInfo == nullptr) {
+        return nullArgument("M_FolderDAO::addSceneInfo()", "场景信息");
+    }
+    sceneInfo->_parentType = SCENE_KIND_FOLDER;
+    return RelationDataTool(this).add1N(sceneInfo, sceneInfo->_parentID, commitType);
+}
+
+ResultMsg M_FolderDAO::delself(int commitType)
+{
+    ResultMsg first = removeTables(*this, nullptr, nullptr);
+    OwnedList<M_FolderDAO> subs;
+    keepFirstFailure(first, getSubFolderDAOList(subs.items));
+    for (M_FolderDAO* sub : subs.items) {
+        keepFirstFailure(first, sub->delself(commitType));
+    }
+    if (first.rCode != RUN_SUCCESS) {
+        return prefixedResult(kFolderKept, first);
+    }
+    return DAO::delself(commitType);
+}
+
+ResultMsg M_FolderDAO::delself(std::string& records, int commitType)
+{
+    TreeContents tree;
+    ResultMsg first = readTreeContents(*this, tree);
+    if (first.rCode == RUN_SUCCESS) {
+        first = removeTables(*this, &records, &tree);
+    }
+    OwnedList<M_FolderDAO> subs;
+    keepFirstFailure(first, getSubFolderDAOList(subs.items));
+    for (M_FolderDAO* sub : subs.items) {
+        keepFirstFailure(first, sub->delself(records, commitType));
+    }
+    if (first.rCode != RUN_SUCCESS) {
+        return prefixedResult(kFolderKept, first);
+    }
+
+    OwnedList<M_SceneInfoDAO> scenes;
+    ResultMsg rm = getSceneInfoList(scenes.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return failedStep("ERROR:M_SceneInfoDAO()->delself()失败:", rm);
+    }
+    std::string sceneRecords;
+    for (M_SceneInfoDAO* scene : scenes.items) {
+        rm = scene->delself(0);
+        if (rm.rCode != RUN_SUCCESS) {
+            return failedStep("ERROR:M_SceneInfoDAO()->delself()失败:", rm);
+        }
+        sceneRecords += "6," + StringHelper::int2String(scene->_ID) + "#";
+    }
+    if (sceneRecords.size() >= 2) {
+        records += sceneRecords;
+    }
+    return DAO::delself(commitType);
 }
 
 }  // namespace VantorSpace

@@ -80,6 +80,38 @@ public:
     /// below it. A walk that fails counts only the folders it reached.
     bool isHaveEntityTable(int tableID);
 
+    /// Files `table` in this folder and so in the folder's model version:
+    /// stores the table (a new one, or one without an add version, gets the
+    /// model's version) and creates the model-table and folder-table
+    /// relations it lacks. When the folder-table relation cannot be stored,
+    /// the rows this call stored are deleted again. Logs its progress.
+    ResultMsg addM_EntityTableDAO(M_EntityTableDAO* table);
+    /// Deletes the table's folder-table relation to this folder and its
+    /// model-table relation to the folder's model; the table row stays. An
+    /// unsaved table is left alone.
+    ResultMsg removeM_EntityTableDAO(M_EntityTableDAO* table);
+    /// Makes `folder` a sub-folder of this one, in this folder's model and
+    /// version, and stores it. A folder cannot become a sub-folder of itself
+    /// or of a folder below it; then nothing is stored and `folder` keeps its
+    /// model, version and parent.
+    ResultMsg addM_SubFolderDAO(M_FolderDAO* folder, int commitType = COMMIT_T_IMMEDIATELY);
+    /// Unlinks a sub-folder (its parent becomes 0) and stores it.
+    ResultMsg removeSubFolderDAO(M_FolderDAO* folder, int commitType = COMMIT_T_IMMEDIATELY);
+    /// Places `sceneInfo` under this folder (parent kind 1) and stores it.
+    ResultMsg addSceneInfo(M_SceneInfoDAO* sceneInfo, int commitType = COMMIT_T_IMMEDIATELY);
+
+    /// Deletes the folder: takes each of its tables out of its model, deletes
+    /// its sub-folders the same way, then its own row. The walk goes on past
+    /// a failure, but then the folder's row stays and the first failure is
+    /// returned. The folder's scene information stays.
+    ResultMsg delself(int commitType = COMMIT_T_IMMEDIATELY) override;
+    /// As delself(int), and also deletes the scene information of every
+    /// folder of the tree. Appends to `records` the deletion records of the
+    /// dependent objects outside the tree that the table removals took with
+    /// them, and a record "6,ID#" for each scene information deleted, in the
+    /// order of the walk.
+    virtual ResultMsg delself(std::string& records, int commitType = COMMIT_T_IMMEDIATELY);
+
     // For the library's own use; not part of the host interface.
 
     /// Every folder below this one, each once: the direct sub-folders of a

@@ -1,7 +1,13 @@
 #include "M_NormalColumnDAO.h"
 
 #include "DAOFinderTools.h"
+#include "DataManager.h"
+#include "LogManager.h"
+#include "M_EntityModelDAO.h"
+#include "M_EntityTableDAO.h"
 #include "M_NormalColumnMapper.h"
+#include "StringHelper.h"
+#include "VantorNew.h"
 
 namespace VantorSpace {
 
@@ -51,6 +57,117 @@ ResultMsg M_NormalColumnDAO::FindByT_M_EntityTableID(int tableID,
                                                      std::list<M_NormalColumnDAO*>& newlist)
 {
     return columns().byInt("_t_M_EntityTableID", tableID, newlist);
+}
+
+std::string M_NormalColumnDAO::NameToDAOAttriName(std::string name)
+{
+    return "_" + StringHelper::strFirstLower(name.empty() ? name : name.substr(1));
+}
+
+namespace {
+
+/// The physical counterpart of a new column of table `table` of a
+/// data-dictionary model: the table's first column creates the physical
+/// table, every further one adds a physical column.
+ResultMsg createPhysicalColumn(const M_NormalColumnDAO& column, const M_EntityTableDAO& table)
+{
+    MNormalColumn physical;
+    physical.name = column._name;
+    physical.innerName = column._innerName;
+    physical.dataType = column._dataType;
+    physical.maxLength = column._maxLength;
+    physical.numPrecision = column._numPresision;
+
+    OwnedList<M_NormalColumnDAO> stored;
+    ResultMsg rm = M_NormalColumnDAO::FindByT_M_EntityTableID(table._ID, stored.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        rm = prefixedResult("ERROR:M_NormalColumnDAO::FindByT_M_EntityTableID()失败：", rm);
+        VantorNew::LOGGER()->appendError(
+            "M_NormalColumnDAO::save():M_NormalColumnDAO::FindByT_M_EntityTableID() ", rm.rMsg);
+        return rm;
+    }
+    InstanceDataManager* idm = VantorNew::getCurrVtrConfigIDM();
+    if (stored.items.size() == 1) {
+        MTable physicalTable;
+        physicalTable.name = table._name;
+        physicalTable.innerName = table._innerName;
+        if (physical.dataType == COLUMN_DATA_CHAR_BLOB ||
+            physical.dataType == COLUMN_DATA_DOUBLE_BLOB) {
+            physical.dataType = 6;  // a blob column of a new physical table
+        }
+        rm = idm->addMTableInstance(physicalTable, {physical});
+        if (rm.rCode != RUN_SUCCESS) {
+            VantorNew::LOGGER()->appendError(
+                "M_NormalColumnDAO::save():VantorNew::getCurrVtrConfigIDM()->addMTableInstance() ",
+                rm.rMsg);
+        }
+    } else if (stored.items.size() > 1) {
+        rm = idm->addNormalColumnInstance(table._innerName, physical);
+        if (rm.rCode != RUN_SUCCESS) {
+            VantorNew::LOGGER()->appendError(
+                "M_NormalColumnDAO::save():VantorNew::getCurrVtrConfigIDM()->addNormalColumnInstance() ",
+                rm.rMsg);
+        }
+    }
+    return rm;
+}
+
+}  // namespace
+
+ResultMsg M_NormalColumnDAO::save(int commitType)
+{
+    LogManager* log = VantorNew::LOGGER();
+    log->appendMsg("[RUN]: M_NormalColumnDAO::save(): columnName = " + _name);
+    ResultMsg rm = [&]() -> ResultMsg {
+        const std::string tableID = StringHelper::int2String(_t_M_EntityTableID);
+        if (_t_M_EntityTableID <= 0) {
+            ResultMsg refused =
+                failResult("数据属性所属数据类的_ID必须大于0。_t_M_EntityTableID = " + tableID);
+            log->appendError("M_NormalColumnDAO::save() ", refused.rMsg);
+            return refused;
+        }
+        OwnedPtr<M_EntityTableDAO> table;
+        const ResultMsg lookup = M_EntityTableDAO::FindByID(_t_M_EntityTableID, table.ptr);
+        if (table.ptr == nullptr) {
+            ResultMsg missing =
+                failResult("数据属性所属数据类在库中未找到。_t_M_EntityTableID = " + tableID);
+            if (lookup.rCode != RUN_SUCCESS) {
+                missing.rMsg += "；" + lookup.rMsg;
+            }
+            log->appendError("M_NormalColumnDAO::save():M_EntityTableDAO::FindByID() ",
+                             missing.rMsg);
+            return missing;
+        }
+
+        const bool isNew = _ID < 1;
+        if (isNew) {
+            _innerName = _name + "_" + StringHelper::int2String(_addVersion);
+        }
+        ResultMsg stored = M_ObjectDAO::save(commitType);
+        if (stored.rCode != RUN_SUCCESS) {
+            stored.rMsg = "数据属性自保存M_ObjectDAO::save()失败：" + stored.rMsg;
+            log->appendError("M_NormalColumnDAO::save():_ObjectDAO::save(commitType) ",
+                             stored.rMsg);
+            return stored;
+        }
+        if (isNew && table.ptr->isBelongToDictionaryModel()) {
+            return createPhysicalColumn(*this, *table.ptr);
+        }
+        return stored;
+    }();
+    log->appendMsg("[RUN_END]:M_NormalColumnDAO::save(): columnName = " + _name);
+    return rm;
+}
+
+ResultMsg M_NormalColumnDAO::delFromEntityModel(M_EntityModelDAO* model)
+{
+    if (model == nullptr) {
+        return failResult("所属数据模型指针，不能为NULL。");
+    }
+    MetaDataManager* mdm = VantorNew::getCurrVtrConfigMDM();
+    const ResultMsg removed = mdm->delMNormalColumnById(_ID, model->_ID);
+    const ResultMsg committed = mdm->getPSession()->commit();
+    return removed.rCode != RUN_SUCCESS ? removed : committed;
 }
 
 }  // namespace VantorSpace

@@ -14,6 +14,7 @@
 namespace VantorSpace {
 
 class Mapper;
+class M_EntityModelDAO;
 
 /// Data type codes of M_NormalColumnDAO::_dataType. The blob types keep
 /// their values apart from the row.
@@ -46,6 +47,21 @@ public:
     static ResultMsg FindByID(int id, M_NormalColumnDAO*& pnewdao);
     /// The columns of entity table `tableID`.
     static ResultMsg FindByT_M_EntityTableID(int tableID, std::list<M_NormalColumnDAO*>& newlist);
+
+    /// Stores the column under its table, which must exist. A new column
+    /// first gets its physical name, _name "_" _addVersion; a new column of
+    /// a table of a data-dictionary model then gets its physical column in
+    /// the configuration database at once (the table's first column creates
+    /// the physical table). A stored column keeps its physical name. Logs
+    /// its start and end on every path.
+    ResultMsg save(int commitType = COMMIT_T_IMMEDIATELY) override;
+    /// Removes the column from the version of `model` through the metadata
+    /// manager and commits.
+    virtual ResultMsg delFromEntityModel(M_EntityModelDAO* model);
+    /// The DAO member name of a column name: "_" and the name without its
+    /// first character, the new first character lower-cased ("SOrderNo"
+    /// gives "_orderNo"; one character or none gives "_").
+    static std::string NameToDAOAttriName(std::string name);
 
     int _addVersion;            ///< "AddVersion": first model version holding it
     int _dataType;              ///< "DataType": COLUMN_DATA_*; 1 when new

@@ -148,10 +148,13 @@ protected:
         return count(table, "id = " + std::to_string(id)) == 1;
     }
 
+    /// Stores the bare row, without the class's own save rules (version
+    /// numbering, physical names, temporary folders): these tests build
+    /// the exact rows they read.
     template <class T>
     int store(T& object)
     {
-        const ResultMsg r = object.save(0);
+        const ResultMsg r = object.M_ObjectDAO::save(0);
         EXPECT_EQ(r.rCode, RUN_SUCCESS) << r.rMsg;
         EXPECT_GT(object._ID, 0);
         return object._ID;

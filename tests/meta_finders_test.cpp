@@ -231,9 +231,10 @@ TEST_F(MetaFinders, RelationsAndColumnsAreFoundByEqualityInKeyOrder)
     first._t_M_EntityTableID = 5;
     second._t_M_EntityTableID = 5;
     elsewhere._t_M_EntityTableID = 50;
-    ASSERT_EQ(first.save(0).rCode, RUN_SUCCESS);
-    ASSERT_EQ(elsewhere.save(0).rCode, RUN_SUCCESS);
-    ASSERT_EQ(second.save(0).rCode, RUN_SUCCESS);
+    // Bare rows: the columns' own save would ask for stored tables 5 and 50.
+    ASSERT_EQ(first.M_ObjectDAO::save(0).rCode, RUN_SUCCESS);
+    ASSERT_EQ(elsewhere.M_ObjectDAO::save(0).rCode, RUN_SUCCESS);
+    ASSERT_EQ(second.M_ObjectDAO::save(0).rCode, RUN_SUCCESS);
     std::list<M_NormalColumnDAO*> columns;
     M_NormalColumnDAO kept;
     columns.push_back(&kept);  // the caller's entries stay in front

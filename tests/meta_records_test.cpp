@@ -300,13 +300,26 @@ TEST(MetaRecordMappers, SaveOfNullFailsAndLeavesTheRowAsItWas)
 
 // ------------------------------------------------------------ round trips --
 
+namespace {
+
+/// Stores an object's bare row, without its class's own save rules
+/// (physical names, owner checks, version numbering), so that exactly the
+/// values set come back.
+ResultMsg storeRow(DAO& object)
+{
+    M_ObjectDAO* meta = dynamic_cast<M_ObjectDAO*>(&object);
+    return meta != nullptr ? meta->M_ObjectDAO::save(0) : object.save(0);
+}
+
+}  // namespace
+
 TEST_F(MetaRecords, EveryColumnSurvivesStoreAndLoadThroughTheOwnFindByID)
 {
     for (const PairCase& pc : pairCases()) {
         SCOPED_TRACE(pc.className);
         std::unique_ptr<DAO> original = objectWithDistinctValues(pc, 7);
         ASSERT_NE(original, nullptr);
-        ResultMsg saved = original->save(0);
+        ResultMsg saved = storeRow(*original);
         ASSERT_EQ(saved.rCode, RUN_SUCCESS) << saved.rMsg;
         ASSERT_GT(original->_ID, 0);
 
@@ -332,7 +345,7 @@ TEST_F(MetaRecords, EveryColumnSurvivesStoreAndLoadThroughTheOwnFindByID)
         }
 
         // Stored again unchanged, it keeps every value.
-        ASSERT_EQ(loaded->save(0).rCode, RUN_SUCCESS);
+        ASSERT_EQ(storeRow(*loaded).rCode, RUN_SUCCESS);
         EXPECT_EQ(loaded->_ID, original->_ID);
         for (size_t i = 0; i < pc.columns.size(); ++i) {
             EXPECT_EQ(sqlValue(db, pc, pc.columns[i].name, original->_ID),
@@ -365,8 +378,8 @@ TEST_F(MetaRecords, EveryMemberNameSelectsByItsOwnColumn)
         SCOPED_TRACE(pc.className);
         std::unique_ptr<DAO> wanted = objectWithDistinctValues(pc, 1);
         std::unique_ptr<DAO> other = objectWithDistinctValues(pc, 2);
-        ASSERT_EQ(wanted->save(0).rCode, RUN_SUCCESS);
-        ASSERT_EQ(other->save(0).rCode, RUN_SUCCESS);
+        ASSERT_EQ(storeRow(*wanted).rCode, RUN_SUCCESS);
+        ASSERT_EQ(storeRow(*other).rCode, RUN_SUCCESS);
 
         for (size_t i = 0; i < pc.columns.size(); ++i) {
             const ColumnSpec& c = pc.columns[i];
