@@ -120,8 +120,31 @@ std::string queryPlan(const std::string& dbPath, const std::string& sql)
 #include "M_SceneInfoDAO.h"
 #include "M_XMLTemplateDAO.h"
 #include "VantorNew.h"
+#include "VtrWinApi.h"
 
 namespace vtrtest {
+
+std::vector<std::string> runLogEntries()
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(vtrwin::nativePath(".\\DB_Log"), ec)) {
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> entries;
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            const size_t at = line.find(": [");
+            if (at != std::string::npos) {
+                entries.push_back(line.substr(at + 2));
+            }
+        }
+    }
+    return entries;
+}
 
 void registerDAOClasses()
 {
@@ -149,6 +172,84 @@ void ConfigDBTest::SetUp()
     rm = VantorSpace::VantorNew::setCurrVtrConfigDB(db);
     ASSERT_EQ(rm.rCode, VantorSpace::RUN_SUCCESS) << rm.rMsg;
     registerDAOClasses();
+}
+
+void ModelTreeTest::SetUp()
+{
+    ConfigDBTest::SetUp();
+    if (HasFatalFailure()) {
+        return;
+    }
+    _previousDir = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    _log.reset(new VantorSpace::LogManager(1));
+    VantorSpace::VantorNew::setLOGGER(_log.get());
+    project._name = "P";
+    const VantorSpace::ResultMsg rm = project.save(0);
+    ASSERT_EQ(rm.rCode, VantorSpace::RUN_SUCCESS) << rm.rMsg;
+    VantorSpace::M_ProjectDAO::setCurrProjectID(project._ID);
+}
+
+void ModelTreeTest::TearDown()
+{
+    VantorSpace::VantorNew::setLOGGER(nullptr);
+    _log.reset();
+    if (!_previousDir.empty()) {
+        std::filesystem::current_path(_previousDir);
+    }
+}
+
+std::unique_ptr<VantorSpace::M_EntityModelDAO> ModelTreeTest::newModel(const std::string& name,
+                                                                       int type)
+{
+    auto model = std::make_unique<VantorSpace::M_EntityModelDAO>();
+    model->_name = name;
+    model->_type = type;
+    const VantorSpace::ResultMsg rm = project.addEntityModel(model.get(), 0);
+    EXPECT_EQ(rm.rCode, VantorSpace::RUN_SUCCESS) << rm.rMsg;
+    return model;
+}
+
+std::unique_ptr<VantorSpace::M_FolderDAO> ModelTreeTest::newFolder(
+    VantorSpace::M_EntityModelDAO& model, const std::string& name)
+{
+    auto folder = std::make_unique<VantorSpace::M_FolderDAO>();
+    folder->_name = name;
+    const VantorSpace::ResultMsg rm = model.addM_FolderDAO(folder.get(), 0);
+    EXPECT_EQ(rm.rCode, VantorSpace::RUN_SUCCESS) << rm.rMsg;
+    return folder;
+}
+
+std::unique_ptr<VantorSpace::M_EntityTableDAO> ModelTreeTest::newTable(
+    VantorSpace::M_FolderDAO& folder, const std::string& name)
+{
+    auto table = std::make_unique<VantorSpace::M_EntityTableDAO>();
+    table->_name = name;
+    const VantorSpace::ResultMsg rm = folder.addM_EntityTableDAO(table.get());
+    EXPECT_EQ(rm.rCode, VantorSpace::RUN_SUCCESS) << rm.rMsg;
+    return table;
+}
+
+std::unique_ptr<VantorSpace::M_NormalColumnDAO> ModelTreeTest::newColumn(
+    VantorSpace::M_EntityTableDAO& table, VantorSpace::M_EntityModelDAO& model,
+    const std::string& name, int dataType)
+{
+    auto column = std::make_unique<VantorSpace::M_NormalColumnDAO>();
+    column->_name = name;
+    column->_dataType = dataType;
+    const VantorSpace::ResultMsg rm = table.addNormalColumnDAO(&model, column.get(), 0);
+    EXPECT_EQ(rm.rCode, VantorSpace::RUN_SUCCESS) << rm.rMsg;
+    return column;
+}
+
+void ModelTreeTest::sql(const std::string& text)
+{
+    ASSERT_EQ(execSql(db, text), "") << text;
+}
+
+int ModelTreeTest::count(const std::string& table, const std::string& where)
+{
+    return std::stoi(querySql(db, "SELECT COUNT(*) FROM \"" + table + "\" WHERE " + where));
 }
 
 }  // namespace vtrtest

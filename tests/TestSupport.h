@@ -47,7 +47,23 @@ std::string queryPlan(const std::string& dbPath, const std::string& sql);
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "LogManager.h"
+#include "M_EntityModelDAO.h"
+#include "M_EntityTableDAO.h"
+#include "M_FolderDAO.h"
+#include "M_NormalColumnDAO.h"
+#include "M_ProjectDAO.h"
+
 namespace vtrtest {
+
+/// Every entry of the mode-1 run log under the current directory, in the
+/// order written, without its time stamp: "[Msg]:...", "[ERROR Pos]: ...",
+/// "[ERROR Msg]:...".
+std::vector<std::string> runLogEntries();
 
 /// Registers every DAO class of the system under its class name, as a host
 /// does before it calls the system.
@@ -61,6 +77,41 @@ protected:
 
     TempDir dir;     ///< the working folder
     std::string db;  ///< path of the configuration database
+};
+
+/// A configuration database as ConfigDBTest gives it, with the working
+/// folder as current directory, a mode-1 run log installed, and a stored
+/// project set as the current one; helpers build a model tree through the
+/// library's own operations and read the file directly.
+class ModelTreeTest : public ConfigDBTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// A new model of the project, stored through its own save (version 1
+    /// for a new name, with its temporary folder).
+    std::unique_ptr<VantorSpace::M_EntityModelDAO> newModel(const std::string& name, int type = 1);
+    /// A new root folder filed in `model`.
+    std::unique_ptr<VantorSpace::M_FolderDAO> newFolder(VantorSpace::M_EntityModelDAO& model,
+                                                        const std::string& name);
+    /// A new table filed in `folder`.
+    std::unique_ptr<VantorSpace::M_EntityTableDAO> newTable(VantorSpace::M_FolderDAO& folder,
+                                                            const std::string& name);
+    /// A new column added to `table` for the version of `model`.
+    std::unique_ptr<VantorSpace::M_NormalColumnDAO> newColumn(
+        VantorSpace::M_EntityTableDAO& table, VantorSpace::M_EntityModelDAO& model,
+        const std::string& name, int dataType = VantorSpace::COLUMN_DATA_INT);
+
+    /// Runs SQL on the file; fails the test on an error.
+    void sql(const std::string& text);
+    /// The number of rows of `table` for which `where` holds.
+    int count(const std::string& table, const std::string& where = "1");
+
+    VantorSpace::M_ProjectDAO project;  ///< the current project
+
+private:
+    std::unique_ptr<VantorSpace::LogManager> _log;
+    std::filesystem::path _previousDir;
 };
 
 }  // namespace vtrtest

@@ -121,15 +121,9 @@ protected:
     std::vector<std::string> logged() const
     {
         std::vector<std::string> texts;
-        const fs::path folder = vtrwin::nativePath(".\\DB_Log");
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            for (std::string line; std::getline(in, line);) {
-                const size_t at = line.find(": [Msg]:");
-                if (at != std::string::npos) {
-                    texts.push_back(line.substr(at + 8));
-                }
+        for (const std::string& entry : vtrtest::runLogEntries()) {
+            if (entry.compare(0, 6, "[Msg]:") == 0) {
+                texts.push_back(entry.substr(6));
             }
         }
         return texts;
