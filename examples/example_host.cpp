@@ -1,6 +1,9 @@
 // A small host of the metadata library: it installs a run log, prepares a
 // configuration database, registers the DAO classes, and stores, finds,
-// changes and lists projects, printing each step.
+// changes and lists projects, then shows the type dictionaries and the tree
+// of an entity model (model_tree.cpp), printing each step. Text that the
+// system gives back is GBK; it is printed in the terminal's character set
+// (host_support.cpp).
 //
 //   example_host [working-folder]
 //
@@ -31,26 +34,14 @@
 #include "M_XMLTemplateDAO.h"
 #include "StringHelper.h"
 #include "VantorNew.h"
+#include "host_support.h"
+#include "model_tree.h"
 
 using namespace VantorSpace;
+using host::fail;
+using host::forTerminal;
 
 namespace {
-
-/// Reports a failed step, also to the run log, and gives the exit code for it.
-int fail(const std::string& step, const ResultMsg& result)
-{
-    std::cerr << "example_host: " << step << " failed (rCode " << result.rCode
-              << "): " << result.rMsg << "\n";
-    VantorNew::LOGGER()->appendError("example_host: " + step, result.rMsg);
-    return 1;
-}
-
-int fail(const std::string& step)
-{
-    std::cerr << "example_host: " << step << " failed\n";
-    VantorNew::LOGGER()->appendError("example_host", step + " failed");
-    return 1;
-}
 
 /// Installs a run log in the facade for its lifetime; the host owns it.
 class InstalledRunLog {
@@ -137,15 +128,16 @@ int runDictionaries()
     if (refused.rCode == RUN_SUCCESS || unusedDeleted != 1) {
         return fail("refusing to delete a project type in use");
     }
-    std::cout << "deleting project type 3 (in use) refused: " << refused.rMsg << "\n"
+    std::cout << "deleting project type 3 (in use) refused: " << forTerminal(refused.rMsg) << "\n"
               << "deleting project type 4 (unused) done\n";
     return 0;
 }
 
 void printProject(const M_ProjectDAO& p)
 {
-    std::cout << "  #" << p._ID << " " << p._name << " (author " << p._author << ", type "
-              << p._type << ", updated " << p._updateTime << ")\n";
+    std::cout << "  #" << p._ID << " " << forTerminal(p._name) << " (author "
+              << forTerminal(p._author) << ", type " << p._type << ", updated " << p._updateTime
+              << ")\n";
 }
 
 /// "example-work-<time stamp>", with "-2", "-3"... added while that exists.
@@ -286,6 +278,9 @@ int run(const std::string& folder)
     if (runDictionaries() != 0) {
         return 1;
     }
+    if (host::runModelTree() != 0) {
+        return 1;
+    }
     runLog.appFunEnd("example_host");
     std::cout << "done\n";
     return 0;
@@ -295,6 +290,7 @@ int run(const std::string& folder)
 
 int main(int argc, char** argv)
 {
+    host::setUpTerminalText();
     if (argc > 2) {
         std::cerr << "usage: example_host [working-folder]\n";
         return 2;

@@ -1,0 +1,30 @@
+// What the parts of the example host share: printing the system's GBK text
+// in the terminal's character set, and reporting a failed step.
+#pragma once
+
+#include <string>
+
+#include "ResultReturnCode.h"
+
+namespace host {
+
+/// Learns the terminal's character set from the user's locale (LANG,
+/// LC_ALL, LC_CTYPE). Call once at the start, before any forTerminal.
+void setUpTerminalText();
+
+/// The character set forTerminal converts to, as iconv names it; "" when
+/// GBK text is printed as it is.
+const std::string& terminalCharset();
+
+/// `gbk`, text that the system gave back (messages, stored names, deletion
+/// records), in the terminal's character set. Text that cannot be
+/// converted comes back unchanged.
+std::string forTerminal(const std::string& gbk);
+
+/// Reports a failed step on standard error, also to the run log, and gives
+/// the exit code for it. `step` is the host's own text, printed as it is;
+/// the result's message is the system's and goes through forTerminal.
+int fail(const std::string& step, const VantorSpace::ResultMsg& result);
+int fail(const std::string& step);
+
+}  // namespace host
