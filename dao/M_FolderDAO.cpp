@@ -373,6 +373,58 @@ ResultMsg readTreeContents(M_FolderDAO& folder, TreeContents& contents)
     return ResultMsg();
 }
 
+/// Appends to `records` the records of `text` that name no table or column
+/// of `tree`.
+void appendOutsideTree(std::string& records, const std::string& text, const TreeContents& tree)
+{
+    for (const DeletionRecord& record : readRecords(text)) {
+        const bool inTree = (record.type == 2 && tree.tables.count(record.id) != 0) ||
+                            (record.type == 3 && tree.columns.count(record.id) != 0);
+        if (!inTree) {
+            records += StringHelper::int2String(record.type) + "," +
+                       StringHelper::int2String(record.id) + "#";
+        }
+    }
+}
+
+/// Marks a folder whose deletion is under way on this thread for as long as
+/// the object lives. A folder that is met again lies in a cycle of parent
+/// links (one that was written into the file directly: save refuses them).
+class DeletionUnderWay {
+public:
+    explicit DeletionUnderWay(int folderID)
+        : _id(folderID), _entered(folderID < 1 || underWay().insert(folderID).second)
+    {
+    }
+    ~DeletionUnderWay()
+    {
+        if (_entered && _id >= 1) {
+            underWay().erase(_id);
+        }
+    }
+    DeletionUnderWay(const DeletionUnderWay&) = delete;
+    DeletionUnderWay& operator=(const DeletionUnderWay&) = delete;
+
+    /// False when the folder's deletion was under way already.
+    bool entered() const { return _entered; }
+
+private:
+    static std::set<int>& underWay()
+    {
+        thread_local std::set<int> folders;
+        return folders;
+    }
+
+    int _id;        ///< the folder
+    bool _entered;  ///< whether this object marked it
+};
+
+ResultMsg cycleMet(int folderID)
+{
+    return failResult("ERROR:M_FolderDAO::delself():文件夹树中存在循环。folderID = " +
+                      StringHelper::int2String(folderID));
+}
+
 /// The first failure of a walk that goes on past failures.
 void keepFirstFailure(ResultMsg& first, const ResultMsg& step)
 {
@@ -411,15 +463,9 @@ ResultMsg removeTables(M_FolderDAO& folder, std::string* records, const TreeCont
             if (record.type == 2) {
                 done.insert(record.id);
             }
-            if (records == nullptr) {
-                continue;
-            }
-            const bool inTree = (record.type == 2 && tree->tables.count(record.id) != 0) ||
-                                (record.type == 3 && tree->columns.count(record.id) != 0);
-            if (!inTree) {
-                *records += StringHelper::int2String(record.type) + "," +
-                            StringHelper::int2String(record.id) + "#";
-            }
+        }
+        if (records != nullptr) {
+            appendOutsideTree(*records, own, *tree);
         }
     }
     return first;
@@ -590,6 +636,10 @@ ResultMsg M_FolderDAO::addSceneInfo(M_SceneInfoDAO* sceneInfo, int commitType)
 
 ResultMsg M_FolderDAO::delself(int commitType)
 {
+    const DeletionUnderWay underWay(_ID);
+    if (!underWay.entered()) {
+        return cycleMet(_ID);
+    }
     ResultMsg first = removeTables(*this, nullptr, nullptr);
     OwnedList<M_FolderDAO> subs;
     keepFirstFailure(first, getSubFolderDAOList(subs.items));
@@ -604,6 +654,10 @@ ResultMsg M_FolderDAO::delself(int commitType)
 
 ResultMsg M_FolderDAO::delself(std::string& records, int commitType)
 {
+    const DeletionUnderWay underWay(_ID);
+    if (!underWay.entered()) {
+        return cycleMet(_ID);
+    }
     TreeContents tree;
     ResultMsg first = readTreeContents(*this, tree);
     if (first.rCode == RUN_SUCCESS) {
@@ -611,8 +665,13 @@ ResultMsg M_FolderDAO::delself(std::string& records, int commitType)
     }
     OwnedList<M_FolderDAO> subs;
     keepFirstFailure(first, getSubFolderDAOList(subs.items));
+    // What a sub-folder passes on is judged again against this whole tree:
+    // an object in a sibling sub-folder lies outside the sub-folder's tree
+    // but inside this one.
     for (M_FolderDAO* sub : subs.items) {
-        keepFirstFailure(first, sub->delself(records, commitType));
+        std::string passedOn;
+        keepFirstFailure(first, sub->delself(passedOn, commitType));
+        appendOutsideTree(records, passedOn, tree);
     }
     if (first.rCode != RUN_SUCCESS) {
         return prefixedResult(kFolderKept, first);
