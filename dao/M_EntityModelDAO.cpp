@@ -1,6 +1,9 @@
 #include "M_EntityModelDAO.h"
 
 #include "DAOFinderTools.h"
+#include "DataManager.h"
+#include "FileHelper.h"
+#include "FolderHelper.h"
 #include "LogManager.h"
 #include "M_EntityModelMapper.h"
 #include "M_EntityTableDAO.h"
@@ -407,6 +410,165 @@ ResultMsg M_EntityModelDAO::delself(int commitType)
                               rm);
     }
     return DAO::delself(commitType);
+}
+
+// --------------------------------------------------------- instance files --
+
+namespace {
+
+/// A folder path normalised ("\" separators, one final "\") in `folder`,
+/// the folder created when it is missing. An existing folder is taken
+/// however it was written, also "." or a path with a final separator.
+bool prepareFolder(const std::string& given, std::string& folder)
+{
+    folder = given;
+    FolderHelper::folderPathStrNormalize(folder);
+    std::string bare = folder;
+    if (bare.size() > 1 && bare.back() == '\\' && bare[bare.size() - 2] != ':') {
+        bare.pop_back();
+    }
+    return FileHelper::isFileExists(bare) || FolderHelper::createDirs(bare);
+}
+
+/// Frees the managers and sessions that an instance-file operation made.
+struct InstanceResources {
+    InstanceDataManager* manager = nullptr;  ///< owned
+    VtrSession* session = nullptr;           ///< owned
+
+    InstanceResources() = default;
+    ~InstanceResources()
+    {
+        delete manager;
+        delete session;
+    }
+    InstanceResources(const InstanceResources&) = delete;
+    InstanceResources& operator=(const InstanceResources&) = delete;
+};
+
+}  // namespace
+
+ResultMsg M_EntityModelDAO::createInstance(std::string instanceFolder, std::string instanceFileName)
+{
+    std::string folder;
+    if (!prepareFolder(instanceFolder, folder)) {
+        return failResult("ERROR: 建立实例文件保存目录失败.");
+    }
+    const std::string objectFilePath = folder + instanceFileName;
+    if (FileHelper::isFileExists(objectFilePath)) {
+        return failResult("ERROR: 待生成实例文件已存在，不能重新生成覆盖！");
+    }
+
+    InstanceResources made;
+    ResultMsg rm = VantorNew::getCurrVtrConfigMDM()->getPSession()->createInstanceDataManager(
+        made.manager, 0);
+    if (made.manager == nullptr) {
+        return rm;
+    }
+    IEntityModel identity;
+    identity.name = _name;
+    identity.version = _version;
+    identity.type = StringHelper::int2String(_type);
+    identity.description = _description;
+    identity.filePath = objectFilePath;
+
+    OwnedPtr<M_ProjectDAO> project;
+    M_ProjectDAO::FindByID(_rProjectID, project.ptr);
+    if (project.ptr == nullptr) {
+        return failResult("ERROR: 所属项目Mproject信息未找到 ！_rProjectID =" +
+                          StringHelper::int2String(_rProjectID));
+    }
+    identity.projectUID = project.ptr->_uID;
+    identity.instanceKind = StringHelper::int2String(3);
+
+    rm = made.manager->createEntityModelInstance_Create(identity, made.session, 1);
+    rm.rMsg = (rm.rCode == RUN_SUCCESS ? "建立成功." : "建立失败！原因：") + rm.rMsg;
+    return rm;
+}
+
+ResultMsg M_EntityModelDAO::getInstanceInfo(std::string instanceFile, M_EntityModelDAO*& model)
+{
+    LogManager* log = VantorNew::LOGGER();
+    StringHelper::TrimSpace(instanceFile);
+    if (!FileHelper::isFileExists(instanceFile)) {
+        const ResultMsg missing = failResult("指定数据文件不存在！路径为： " + instanceFile);
+        log->appendError("M_EntityModelDAO::getInstanceInfo() ", missing.rMsg);
+        return missing;
+    }
+
+    InstanceResources opened;
+    ResultMsg rm = VantorNew::getCurrService()->createSession(instanceFile, opened.session);
+    log->appendError(rm.rCode,
+                     " M_EntityModelDAO::getInstanceInfo()::VantorNew::getCurrService()->createSession() " +
+                         instanceFile,
+                     rm.rMsg);
+    if (rm.rCode != RUN_SUCCESS) {
+        rm = failedStep("建立连接失败！ERROR: ", rm);
+        log->appendError(
+            "建立连接失败！ M_EntityModelDAO::getInstanceInfo()::VantorNew::getCurrService()->createSession() ",
+            rm.rMsg);
+        return rm;
+    }
+    if (opened.session == nullptr) {
+        return rm;
+    }
+
+    rm = opened.session->createInstanceDataManager(opened.manager, 1);
+    if (rm.rCode != RUN_SUCCESS) {
+        rm = failResult("建立实例DataManager失败!");
+        log->appendError(1,
+                         "建立实例DataManager失败! M_EntityModelDAO::getInstanceInfo()::pCurrDBSession->createInstanceDataManagern() " +
+                             instanceFile,
+                         rm.rMsg);
+        return rm;
+    }
+    if (opened.manager == nullptr) {
+        return rm;
+    }
+
+    IEntityModel identity;
+    rm = opened.manager->getEntityModelInstanceInfo(identity);
+    if (rm.rCode != RUN_SUCCESS) {
+        rm = failResult("getEntityModelInstanceInfo():无法获取当前文件的基本信息");
+        log->appendError(1,
+                         "无法获取当前文件的基本信息! M_EntityModelDAO::getInstanceInfo()::getEntityModelInstanceInfo()",
+                         rm.rMsg);
+        return rm;
+    }
+    const ResultMsg identified = rm;
+
+    delete model;
+    model = new M_EntityModelDAO();
+    model->_name = identity.name;
+    model->_type = StringHelper::string2int(identity.type);
+    model->_description = identity.description;
+    model->_version = identity.version;
+
+    OwnedList<M_ProjectDAO> projects;
+    M_ProjectDAO::FindByUID(identity.projectUID, projects.items);
+    if (projects.items.empty()) {
+        rm = failResult("在数据库中没有查找到项目信息，无法获取其ID");
+        log->appendError(1,
+                         "在数据库中没有查找到项目信息，无法获取其ID! M_EntityModelDAO::getInstanceInfo()::M_ProjectDAO::FindByUID() :GUID=" +
+                             identity.projectUID,
+                         rm.rMsg);
+        return rm;
+    }
+    model->_rProjectID = projects.items.front()->_ID;
+
+    OwnedList<M_EntityModelDAO> versions;
+    FindByRProjectIDAndNameAndVersion(model->_rProjectID, model->_name, model->_version,
+                                      versions.items);
+    if (versions.items.empty()) {
+        rm = failResult("在数据库中没有查找到数据模型信息，无法获取其ID");
+        log->appendError(1,
+                         "在数据库中没有查找到数据模型信息，无法获取其ID! M_EntityModelDAO::getInstanceInfo()::M_EntityModelDAO::FindByRProjectIDAndName():pMEntityModel->_rProjectID=" +
+                             StringHelper::int2String(model->_rProjectID) +
+                             ", pMEntityModel->_name=" + model->_name,
+                         rm.rMsg);
+        return rm;
+    }
+    model->_ID = versions.items.front()->_ID;
+    return identified;
 }
 
 }  // namespace VantorSpace

@@ -115,6 +115,20 @@ public:
     /// again, the folder stays in the model and the failure is returned.
     ResultMsg removeM_FolderDAO(M_FolderDAO* folder, int commitType = COMMIT_T_IMMEDIATELY);
 
+    /// Creates the instance database file `instanceFileName` in the folder
+    /// `instanceFolder` (made when missing; "/" or "\\", with or without a
+    /// final separator) for this model version, holding the version's
+    /// identity and physical tables. An existing file is never overwritten.
+    /// The message begins with "建立成功." or "建立失败！原因：".
+    ResultMsg createInstance(std::string instanceFolder, std::string instanceFileName);
+    /// Reads the identity of the instance database file `instanceFile` into
+    /// a new model in `model` (an object it held before is deleted), with
+    /// the _rProjectID and _ID of that project and version in the current
+    /// configuration database. When the project or the version is not found
+    /// there, the result fails and `model` still holds the new object, whose
+    /// _ID is then no stored key; on every earlier failure it is untouched.
+    static ResultMsg getInstanceInfo(std::string instanceFile, M_EntityModelDAO*& model);
+
     std::string _description;  ///< "Description"
     std::string _displayName;  ///< "DisplayName": display text
     int _isDeleted;            ///< "IsDeleted": flag

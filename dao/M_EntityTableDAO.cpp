@@ -16,6 +16,7 @@
 #include "M_R_FolderTableDAO.h"
 #include "M_R_ModelTableDAO.h"
 #include "M_SceneInfoDAO.h"
+#include "RowText.h"
 #include "StringHelper.h"
 #include "VantorNew.h"
 
@@ -784,6 +785,491 @@ ResultMsg M_EntityTableDAO::delFromEntityModel(M_EntityModelDAO* model, std::str
         return rm;
     }
     runLog().appendMsg(kRemovalEnd);
+    return rm;
+}
+
+// --------------------------------------------------------------- row data --
+
+namespace {
+
+bool isBlob(int dataType)
+{
+    return dataType == COLUMN_DATA_CHAR_BLOB || dataType == COLUMN_DATA_DOUBLE_BLOB;
+}
+
+/// The physical column that describes `column` in a row request.
+MNormalColumn requested(const M_NormalColumnDAO& column)
+{
+    MNormalColumn physical;
+    physical.name = column._name;
+    physical.innerName = column._innerName;
+    physical.dataType = column._dataType;
+    return physical;
+}
+
+/// The column object of the key "id" that leads every column list of rows.
+M_NormalColumnDAO* keyColumn()
+{
+    M_NormalColumnDAO* key = new M_NormalColumnDAO();
+    key->_name = "id";
+    key->_innerName = "id";
+    key->_dataType = COLUMN_DATA_INT;
+    return key;
+}
+
+/// A copy of the column of `columns` whose physical name is `innerName`,
+/// or null.
+M_NormalColumnDAO* copyOfColumn(const std::list<M_NormalColumnDAO*>& columns,
+                                const std::string& innerName)
+{
+    for (const M_NormalColumnDAO* column : columns) {
+        if (column->_innerName == innerName) {
+            return new M_NormalColumnDAO(*column);
+        }
+    }
+    return nullptr;
+}
+
+/// Reads every row of `table` on `idm` with the columns `request` and hands
+/// them out as row texts in `valueList`, with copies of the columns of
+/// `loaded` in the order of the slots appended to `columnList` (a slot that
+/// names none of them, the key, adds nothing). A blob column reads as empty
+/// text when `blobsEmpty` is set. With no row: "未查询到数据。" and a copy of
+/// every loaded column. A failed read is returned as it is.
+ResultMsg readRowsAsText(InstanceDataManager* idm, const std::string& table,
+                         const std::vector<MNormalColumn>& request,
+                         const std::list<M_NormalColumnDAO*>& loaded, bool blobsEmpty,
+                         std::list<M_NormalColumnDAO*>& columnList,
+                         std::list<std::string>& valueList)
+{
+    std::list<ITableData> rows;
+    ResultMsg rm = idm->getITableData(table, request, {}, rows, nullptr);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    if (rows.empty()) {
+        for (const M_NormalColumnDAO* column : loaded) {
+            columnList.push_back(new M_NormalColumnDAO(*column));
+        }
+        rm.rMsg = "未查询到数据。";
+        return rm;
+    }
+    const ITableData& first = rows.front();
+    const int n = first._colNum;
+    std::vector<bool> blank(n > 0 ? n : 0, false);
+    for (int i = 0; i < n; ++i) {
+        M_NormalColumnDAO* copy = copyOfColumn(loaded, first._cloInnerName[i]);
+        if (copy != nullptr) {
+            blank[i] = blobsEmpty && isBlob(copy->_dataType);
+            columnList.push_back(copy);
+        }
+    }
+    for (ITableData& row : rows) {
+        for (int i = 0; i < n; ++i) {
+            if (blank[i]) {
+                row._colValue[i].clear();
+            }
+        }
+        valueList.push_back(writeRowText(row, n));
+    }
+    return rm;
+}
+
+/// The values of every row text of `valueList`, each checked to hold one
+/// value per column of a list of `columns` columns. Nothing is written
+/// before every row has passed.
+ResultMsg readRows(const std::list<std::string>& valueList, size_t columns,
+                   std::vector<std::vector<std::string>>& rows)
+{
+    int number = 0;
+    for (const std::string& text : valueList) {
+        ++number;
+        std::vector<std::string> values;
+        ResultMsg rm = readRowText(text, values);
+        if (rm.rCode == RUN_SUCCESS && values.size() != columns) {
+            rm = failResult("ERROR: 行数据的值个数与列数不符：" +
+                            StringHelper::int2String(static_cast<int>(values.size())) + " 个值，" +
+                            StringHelper::int2String(static_cast<int>(columns)) + " 列。");
+        }
+        if (rm.rCode != RUN_SUCCESS) {
+            return prefixedResult("第" + StringHelper::int2String(number) + "行：", rm);
+        }
+        rows.push_back(std::move(values));
+    }
+    return ResultMsg();
+}
+
+/// Checks a column list given with rows: no null entry and no more columns
+/// than a row holds.
+ResultMsg checkColumnList(const std::list<M_NormalColumnDAO*>& columnList)
+{
+    for (const M_NormalColumnDAO* column : columnList) {
+        if (column == nullptr) {
+            return failResult("ERROR: 列清单中有空指针。");
+        }
+    }
+    if (columnList.size() > static_cast<size_t>(ITABLEDATA_MAX_COLS)) {
+        return failResult("ERROR: 列清单的列数多于一行所能容纳的" +
+                          StringHelper::int2String(ITABLEDATA_MAX_COLS) + "列。");
+    }
+    return ResultMsg();
+}
+
+/// One row of `table`: a slot for each column of `columns` with the value of
+/// the same position, except the columns marked in `skip`.
+ITableData rowOf(const std::string& table, const std::vector<const M_NormalColumnDAO*>& columns,
+                 const std::vector<std::string>& values, const std::vector<bool>& skip)
+{
+    ITableData row;
+    row._tableInnerName = table;
+    row._colNum = 0;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (skip[i]) {
+            continue;
+        }
+        row._cloInnerName[row._colNum] = columns[i]->_innerName;
+        row._colType[row._colNum] = columns[i]->_dataType;
+        row._colValue[row._colNum] = values[i];
+        ++row._colNum;
+    }
+    return row;
+}
+
+/// The commit after a change: its result counts only when `done`, the
+/// change's own result, succeeded.
+ResultMsg commitAfter(InstanceDataManager* idm, const ResultMsg& done)
+{
+    const ResultMsg committed = idm->getPSession()->commit();
+    return done.rCode != RUN_SUCCESS ? done : committed;
+}
+
+}  // namespace
+
+ResultMsg M_EntityTableDAO::getData(std::list<M_NormalColumnDAO*>& columnList,
+                                    std::list<std::string>& valueList)
+{
+    T_deletePtrList(columnList);
+    columnList.clear();
+
+    OwnedPtr<M_EntityModelDAO> model;
+    ResultMsg rm = M_EntityModelDAO::getInstanceInfo(VantorNew::getCurrentWorkDB(), model.ptr);
+    if (model.ptr == nullptr || rm.rCode != RUN_SUCCESS) {
+        // Without the model version of the configuration database the columns
+        // of the work database's version are unknown.
+        ResultMsg missing = failResult("找不到所属数据模型信息。");
+        if (rm.rCode != RUN_SUCCESS) {
+            missing.rMsg += rm.rMsg;
+        }
+        runLog().appendError("M_EntityTableDAO::getData() 找不到所属数据模型信息。", missing.rMsg);
+        return missing;
+    }
+
+    OwnedList<M_NormalColumnDAO> loaded;
+    rm = getNormalColumnDAOList(model.ptr, loaded.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    if (loaded.items.empty()) {
+        ResultMsg none;
+        none.rMsg = "该数据类没有属性，不需要继续导出数据。";
+        return none;
+    }
+    std::unique_ptr<M_NormalColumnDAO> key(keyColumn());
+    std::vector<MNormalColumn> request = {requested(*key)};
+    for (const M_NormalColumnDAO* column : loaded.items) {
+        request.push_back(requested(*column));
+    }
+
+    std::list<M_NormalColumnDAO*> columns;
+    std::list<std::string> texts;
+    rm = readRowsAsText(VantorNew::getCurrentWorkDBIDM(), _innerName, request, loaded.items, true,
+                        columns, texts);
+    if (rm.rCode != RUN_SUCCESS) {
+        T_deletePtrList(columns);
+        return rm;
+    }
+    columnList.push_back(key.release());
+    columnList.splice(columnList.end(), columns);
+    valueList.splice(valueList.end(), texts);
+    return rm;
+}
+
+ResultMsg M_EntityTableDAO::saveData(std::list<M_NormalColumnDAO*> columnList,
+                                     std::list<std::string> valueList)
+{
+    runLog().appendMsg("RUN:" + _displayName + "::M_EntityTableDAO::saveData()");
+    const auto done = [&](const ResultMsg& rm) {
+        runLog().appendMsg("RUN_END:" + _displayName + "::M_EntityTableDAO::saveData()");
+        return rm;
+    };
+    ResultMsg rm = checkColumnList(columnList);
+    if (rm.rCode == RUN_SUCCESS &&
+        (columnList.empty() || columnList.front()->_innerName != "id")) {
+        rm = failResult("ERROR: 列清单的第一列必须是键 id。");
+    }
+    std::vector<std::vector<std::string>> rows;
+    if (rm.rCode == RUN_SUCCESS) {
+        rm = readRows(valueList, columnList.size(), rows);
+    }
+    if (rm.rCode != RUN_SUCCESS) {
+        return done(prefixedResult("ERROR:M_EntityTableDAO::saveData():", rm));
+    }
+
+    const std::vector<const M_NormalColumnDAO*> columns(columnList.begin(), columnList.end());
+    std::vector<bool> skip(columns.size(), false);  // blobs move through the blob members only
+    std::vector<bool> skipWithKey(columns.size(), false);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        skip[i] = isBlob(columns[i]->_dataType);
+        skipWithKey[i] = skip[i] || i == 0;
+    }
+    const std::vector<MNormalColumn> keyOnly = {requested(*columns.front())};
+    InstanceDataManager* idm = VantorNew::getCurrentWorkDBIDM();
+    for (const std::vector<std::string>& values : rows) {
+        const int id = StringHelper::string2int(values.front());
+        bool exists = false;
+        IQueryCondition byKey;
+        byKey.columnInnerName = "id";
+        byKey.operation = " = ";
+        byKey.columValue = StringHelper::int2String(id);
+        if (id > 0) {
+            std::list<ITableData> found;
+            rm = idm->getITableData(_innerName, keyOnly, {byKey}, found, nullptr);
+            if (rm.rCode != RUN_SUCCESS) {
+                break;
+            }
+            exists = !found.empty();
+        }
+        rm = exists ? idm->updateITableData(rowOf(_innerName, columns, values, skip), {byKey})
+                    : idm->addITableData(rowOf(_innerName, columns, values, skipWithKey), 1);
+        if (rm.rCode != RUN_SUCCESS) {
+            break;
+        }
+    }
+    return done(commitAfter(idm, rm));
+}
+
+ResultMsg M_EntityTableDAO::delAllData()
+{
+    InstanceDataManager* idm = VantorNew::getCurrentWorkDBIDM();
+    const ResultMsg rm = commitAfter(idm, idm->deleteITableDataAll(_innerName));
+    if (rm.rCode != RUN_SUCCESS) {
+        runLog().appendError(_innerName + "M_EntityTableDAO::delAllData()::commit()", rm.rMsg);
+    }
+    return rm;
+}
+
+ResultMsg M_EntityTableDAO::delData(std::vector<int> ids)
+{
+    InstanceDataManager* idm = VantorNew::getCurrentWorkDBIDM();
+    ResultMsg first;
+    for (int id : ids) {
+        const ResultMsg deleted = idm->deleteITableDataById(_innerName, id);
+        if (first.rCode == RUN_SUCCESS) {
+            first = deleted;
+        }
+    }
+    const ResultMsg rm = commitAfter(idm, first);
+    if (rm.rCode != RUN_SUCCESS) {
+        runLog().appendError(_innerName + "M_EntityTableDAO::delData()::commit()", rm.rMsg);
+    }
+    return rm;
+}
+
+ResultMsg M_EntityTableDAO::getBlobData(M_NormalColumnDAO* column, int dataId, double*& data,
+                                        int& size)
+{
+    runLog().appendMsg("RUN:" + _displayName + "::M_EntityTableDAO::getBlobData()");
+    if (column == nullptr) {
+        return nullArgument("M_EntityTableDAO::getBlobData()", "数据属性");
+    }
+    if (dataId <= 0) {
+        const ResultMsg rm = failResult(
+            "dataId<=0！ 读取blob数据前，需要先保存对应数据记录（blob字段以外的字段），获取id后，才能执行本接口。");
+        runLog().appendError(_innerName + "M_EntityTableDAO::getBlobData()", rm.rMsg);
+        return rm;
+    }
+    const ResultMsg rm = VantorNew::getCurrentWorkDBIDM()->getIBlobTableData(
+        _innerName, column->_innerName, dataId, data, size);
+    if (rm.rCode != RUN_SUCCESS) {
+        runLog().appendError(
+            _innerName + "M_EntityTableDAO::getBlobData()::VantorNew::getCurrentWorkDBIDM()->getIBlobTableData",
+            rm.rMsg);
+    }
+    runLog().appendMsg("RUN_END:" + _displayName + "::M_EntityTableDAO::getBlobData()");
+    return rm;
+}
+
+ResultMsg M_EntityTableDAO::saveBlobData(M_NormalColumnDAO* column, double* data, int size,
+                                         int dataId)
+{
+    runLog().appendMsg("RUN:" + _displayName + "::M_EntityTableDAO::saveBlobData()");
+    if (column == nullptr) {
+        return nullArgument("M_EntityTableDAO::saveBlobData()", "数据属性");
+    }
+    if (dataId <= 0) {
+        const ResultMsg rm = failResult(
+            "dataId<=0！ 保存blob数据前，需要先保存对应数据记录（blob字段以外的字段），获取id后，才能执行本接口。");
+        runLog().appendError(_innerName + "M_EntityTableDAO::saveBlobData()", rm.rMsg);
+        return rm;
+    }
+    const ResultMsg rm = VantorNew::getCurrentWorkDBIDM()->updateIBlobTableData(
+        _innerName, column->_innerName, data, size, dataId);
+    if (rm.rCode != RUN_SUCCESS) {
+        runLog().appendError(
+            _innerName + "M_EntityTableDAO::saveBlobData()::VantorNew::getCurrentWorkDBIDM()->updateIBlobTableData",
+            rm.rMsg);
+    }
+    runLog().appendMsg("RUN_END:" + _displayName + "::M_EntityTableDAO::saveBlobData()");
+    return rm;
+}
+
+// -------------------------------------------------------------- base data --
+
+namespace {
+
+/// The columns of `table` in its owning model of the highest version.
+ResultMsg highestVersionColumns(M_EntityTableDAO& table, bool& modelFound,
+                                std::list<M_NormalColumnDAO*>& columns)
+{
+    OwnedPtr<M_EntityModelDAO> owner;
+    ResultMsg rm = table.getMaxVersionEntityModelOwner(owner.ptr);
+    modelFound = owner.ptr != nullptr;
+    if (owner.ptr == nullptr) {
+        return rm;
+    }
+    return table.getNormalColumnDAOList(owner.ptr, columns);
+}
+
+/// What describes a base-data column when its physical table is built.
+MNormalColumn described(const M_NormalColumnDAO& column)
+{
+    MNormalColumn physical = requested(column);
+    physical.defaultValue = column._defaultValue;
+    physical.isIndex = column._isIndex;
+    physical.isOnly = column._isOnly;
+    physical.isAutoIncrement = column._isAutoIncrement;
+    physical.maxLength = column._maxLength;
+    physical.minLength = column._minLength;
+    physical.numLength = column._numLength;
+    physical.numPrecision = column._numPresision;
+    return physical;
+}
+
+/// Creates `table` with `columns` on `idm` and adds every row of `rows`
+/// (values in the order of `columnList`).
+ResultMsg buildAndFill(InstanceDataManager* idm, const std::string& name, const std::string& table,
+                       const std::list<MNormalColumn>& columns,
+                       const std::vector<const M_NormalColumnDAO*>& columnList,
+                       const std::vector<std::vector<std::string>>& rows)
+{
+    MTable physical;
+    physical.name = name;
+    physical.innerName = table;
+    ResultMsg rm = idm->addMTableInstance(physical, columns);
+    const std::vector<bool> none(columnList.size(), false);
+    for (auto it = rows.begin(); rm.rCode == RUN_SUCCESS && it != rows.end(); ++it) {
+        rm = idm->addITableData(rowOf(table, columnList, *it, none), 1);
+    }
+    return rm;
+}
+
+}  // namespace
+
+ResultMsg M_EntityTableDAO::exportData(std::list<M_NormalColumnDAO*>& columnList,
+                                       std::list<std::string>& valueList)
+{
+    T_deletePtrList(columnList);
+    columnList.clear();
+
+    bool modelFound = false;
+    OwnedList<M_NormalColumnDAO> loaded;
+    ResultMsg rm = highestVersionColumns(*this, modelFound, loaded.items);
+    if (!modelFound) {
+        return failResult("找不到最高版本的所属数据模型。");
+    }
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    if (loaded.items.empty()) {
+        ResultMsg none;
+        none.rMsg = "该数据类没有属性，不需要继续导出数据。";
+        return none;
+    }
+    std::vector<MNormalColumn> request;
+    for (const M_NormalColumnDAO* column : loaded.items) {
+        request.push_back(requested(*column));
+    }
+    std::list<M_NormalColumnDAO*> columns;
+    std::list<std::string> texts;
+    rm = readRowsAsText(VantorNew::getCurrVtrConfigIDM(), _innerName, request, loaded.items, false,
+                        columns, texts);
+    if (rm.rCode != RUN_SUCCESS || texts.empty()) {
+        // Without rows the lists stay empty.
+        T_deletePtrList(columns);
+        return rm;
+    }
+    columnList.splice(columnList.end(), columns);
+    valueList.splice(valueList.end(), texts);
+    return rm;
+}
+
+ResultMsg M_EntityTableDAO::importData(std::list<M_NormalColumnDAO*> columnList,
+                                       std::list<std::string> valueList)
+{
+    runLog().appendMsg("RUN:" + _displayName + "::M_EntityTableDAO::importData()");
+    if (!isBelongToDictionaryModel()) {
+        return failResult("所属数据模型，不是数据字典类型，不允许导入数据操作。");
+    }
+    ResultMsg rm = checkColumnList(columnList);
+    std::vector<std::vector<std::string>> rows;
+    if (rm.rCode == RUN_SUCCESS) {
+        rm = readRows(valueList, columnList.size(), rows);
+    }
+    if (rm.rCode != RUN_SUCCESS) {
+        return prefixedResult("ERROR:M_EntityTableDAO::importData():", rm);
+    }
+
+    bool modelFound = false;
+    OwnedList<M_NormalColumnDAO> loaded;
+    rm = highestVersionColumns(*this, modelFound, loaded.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    if (loaded.items.empty()) {
+        // Nothing to build: the table and its rows stay as they are, and rows
+        // given for it cannot be stored.
+        ResultMsg none;
+        none.rCode = rows.empty() ? RUN_SUCCESS : RUN_FAIL;
+        none.rMsg = "该数据类没有属性，不需要继续导入数据。";
+        return none;
+    }
+    std::list<MNormalColumn> physical;
+    for (const M_NormalColumnDAO* column : loaded.items) {
+        physical.push_back(described(*column));
+    }
+    const std::vector<const M_NormalColumnDAO*> columns(columnList.begin(), columnList.end());
+
+    // The new table is built and filled beside the old one; only when every
+    // row is in does the old one give way.
+    InstanceDataManager* idm = VantorNew::getCurrVtrConfigIDM();
+    const std::string beside = _innerName + "_imp";
+    idm->delTableInstance(beside);  // left by an import that could not finish
+    rm = buildAndFill(idm, _name, beside, physical, columns, rows);
+    if (rm.rCode != RUN_SUCCESS) {
+        idm->delTableInstance(beside);
+        return prefixedResult("ERROR:M_EntityTableDAO::importData():基础数据未能导入，原有数据保留：", rm);
+    }
+    idm->delTableInstance(_innerName);  // a table never filled has none
+    rm = buildAndFill(idm, _name, _innerName, physical, columns, rows);
+    if (rm.rCode != RUN_SUCCESS) {
+        idm->delTableInstance(_innerName);
+        return prefixedResult("ERROR:M_EntityTableDAO::importData():基础数据未能写入数据表，新数据保留在 " +
+                                  beside + " 中：",
+                              rm);
+    }
+    idm->delTableInstance(beside);
+    rm = commitAfter(idm, rm);
+    runLog().appendMsg("RUN_END:" + _displayName + "::M_EntityTableDAO::importData()");
     return rm;
 }
 

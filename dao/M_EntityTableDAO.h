@@ -6,6 +6,7 @@
 
 #include <list>
 #include <string>
+#include <vector>
 
 #include "M_ObjectDAO.h"
 #include "ResultReturnCode.h"
@@ -123,6 +124,46 @@ public:
     /// (3), relation table (2) and scene information (6) deleted, those of
     /// nested relation-table removals first. Nothing is undone on failure.
     virtual ResultMsg delFromEntityModel(M_EntityModelDAO* model, std::string& records);
+
+    // Rows of the table's physical table in the current work database, as
+    // row text (RowText.h). The caller's column objects in a list that these
+    // members fill are freed first; the new ones belong to the caller.
+
+    /// Every row: `columnList` gets the key column "id" and the table's
+    /// columns in the version of the work database's model, `valueList` one
+    /// row text per row, the key first. A blob column reads as empty text.
+    ResultMsg getData(std::list<M_NormalColumnDAO*>& columnList,
+                      std::list<std::string>& valueList);
+    /// Writes row texts whose values belong to `columnList` (first entry the
+    /// key "id"): a row whose first value is the key of an existing row
+    /// updates it, any other row is added with a new key. Blob columns are
+    /// left as they are. Every row is checked before anything is written;
+    /// then commits. The first failure is the result.
+    ResultMsg saveData(std::list<M_NormalColumnDAO*> columnList, std::list<std::string> valueList);
+    /// Deletes every row, then commits.
+    ResultMsg delAllData();
+    /// Deletes the rows with the given keys, then commits; the first failure
+    /// is the result.
+    ResultMsg delData(std::vector<int> ids);
+    /// The blob of `column` in row `dataId` as a new double[] (free it with
+    /// delete[]; null for an empty blob) of `size` doubles.
+    ResultMsg getBlobData(M_NormalColumnDAO* column, int dataId, double*& data, int& size);
+    /// Writes `size` doubles as the blob of `column` in row `dataId`.
+    ResultMsg saveBlobData(M_NormalColumnDAO* column, double* data, int size, int dataId);
+
+    // Base-data rows of a table of a data-dictionary model, in its physical
+    // table in the configuration database.
+
+    /// Every base-data row as row text (no key), with the columns of the
+    /// highest version that hold values, in slot order.
+    ResultMsg exportData(std::list<M_NormalColumnDAO*>& columnList,
+                         std::list<std::string>& valueList);
+    /// Replaces the base data: rebuilds the physical table with the columns
+    /// of the highest version and adds every row (new keys), then commits.
+    /// The new table is filled beside the old one first, so that a table
+    /// that cannot be built or a row that cannot be added leaves the old
+    /// table and rows as they were.
+    ResultMsg importData(std::list<M_NormalColumnDAO*> columnList, std::list<std::string> valueList);
 
     int _addVersion;            ///< "AddVersion": first model version holding it
     int _countType;             ///< "CountType": 0 many rows, 1 a single row
