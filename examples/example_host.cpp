@@ -1,9 +1,10 @@
 // A small host of the metadata library: it installs a run log, prepares a
 // configuration database, registers the DAO classes, and stores, finds,
-// changes and lists projects, then shows the type dictionaries and the tree
-// of an entity model (model_tree.cpp), printing each step. Text that the
-// system gives back is GBK; it is printed in the terminal's character set
-// (host_support.cpp).
+// changes and lists projects, then shows the type dictionaries, the tree of
+// an entity model (model_tree.cpp), and an instance file with its rows and
+// the base data of a dictionary table (row_data.cpp), printing each step.
+// Text that the system gives back is GBK; it is printed in the terminal's
+// character set (host_support.cpp).
 //
 //   example_host [working-folder]
 //
@@ -36,6 +37,7 @@
 #include "VantorNew.h"
 #include "host_support.h"
 #include "model_tree.h"
+#include "row_data.h"
 
 using namespace VantorSpace;
 using host::fail;
@@ -279,6 +281,9 @@ int run(const std::string& folder)
         return 1;
     }
     if (host::runModelTree() != 0) {
+        return 1;
+    }
+    if (host::runRowData(work.string()) != 0) {
         return 1;
     }
     runLog.appFunEnd("example_host");
