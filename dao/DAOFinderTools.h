@@ -182,6 +182,25 @@ inline ResultMsg failedStep(const std::string& prefix, const ResultMsg& callee)
     return failResult(prefix + callee.rMsg);
 }
 
+/// The run log of the system (never null).
+inline LogManager& runLog()
+{
+    return *VantorNew::LOGGER();
+}
+
+/// A failure for a null pointer `what` given to `operation`.
+inline ResultMsg nullArgument(const char* operation, const char* what)
+{
+    return failResult(std::string("ERROR:") + operation + "：" + what + "指针不能为NULL。");
+}
+
+/// A failure of `operation` on the object `what` that is not stored yet:
+/// nothing is filed under an object without a key.
+inline ResultMsg unsavedObject(const char* operation, const char* what)
+{
+    return failResult(std::string("ERROR:") + operation + "：" + what + "尚未保存，_ID必须大于0。");
+}
+
 /// What a finder of one relation pair found, reduced to one row: the first
 /// row found goes to `out`, every further one is a duplicate and is deleted
 /// with commit type 0 (with `logText` in the run log before each, when

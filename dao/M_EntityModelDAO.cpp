@@ -29,14 +29,6 @@ TypedFinder<M_EntityModelDAO> models()
 const char* const kCleanOutsideWindow = "RUN:M_EntityModelDAO::getEntityTableList():清理垃圾1";
 const char* const kCleanDangling = "RUN:M_EntityModelDAO::getEntityTableList():清理垃圾2";
 
-void runLog(const std::string& text)
-{
-    LogManager* log = VantorNew::LOGGER();
-    if (log != nullptr) {
-        log->appendMsg(text);
-    }
-}
-
 /// The model-table relations of model row `modelID`.
 ResultMsg relationsOf(int modelID, std::list<M_R_ModelTableDAO*>& relations)
 {
@@ -197,12 +189,12 @@ ResultMsg M_EntityModelDAO::getEntityTableList(std::list<M_EntityTableDAO*>& new
             break;
         }
         if (table == nullptr) {
-            runLog(kCleanDangling + StringHelper::int2String(relation->_ID));
+            runLog().appendMsg(kCleanDangling + StringHelper::int2String(relation->_ID));
             result = relation->delself(0);
         } else if (isInVersionWindow(table->_addVersion, table->_delVersion, _version)) {
             newlist.push_back(table);
         } else {
-            runLog(kCleanOutsideWindow + StringHelper::int2String(relation->_ID));
+            runLog().appendMsg(kCleanOutsideWindow + StringHelper::int2String(relation->_ID));
             result = relation->delself(0);
             delete table;
         }
@@ -257,12 +249,6 @@ namespace {
 const char* const kTempFolderName = "TempFolder";
 const char* const kTempFolderDisplay = "临时数据模块";
 
-/// A failure of `operation` for a null folder pointer.
-ResultMsg nullFolder(const char* operation)
-{
-    return failResult(std::string("ERROR:") + operation + "：数据模块指针不能为NULL。");
-}
-
 }  // namespace
 
 ResultMsg M_EntityModelDAO::save(int commitType)
@@ -303,11 +289,17 @@ ResultMsg M_EntityModelDAO::save(int commitType)
 ResultMsg M_EntityModelDAO::addTempFolder(int commitType)
 {
     OwnedPtr<M_FolderDAO> existing;
-    getTempFolder(existing.ptr);
+    const ResultMsg lookup = getTempFolder(existing.ptr);
     if (existing.ptr != nullptr) {
         ResultMsg rm;
         rm.rMsg = "临时数据模块已经建立，直接返回";
         return rm;
+    }
+    if (lookup.rCode != RUN_SUCCESS) {
+        // Whether the model has one is unknown: a second one is never made.
+        ResultMsg warning;
+        warning.rMsg = "WARNING:临时数据模块无法确认，未建立：" + lookup.rMsg;
+        return warning;
     }
     M_FolderDAO folder;
     folder._name = kTempFolderName;
@@ -320,7 +312,7 @@ ResultMsg M_EntityModelDAO::addTempFolder(int commitType)
 ResultMsg M_EntityModelDAO::addM_FolderDAO(M_FolderDAO* folder, int commitType)
 {
     if (folder == nullptr) {
-        return nullFolder("M_EntityModelDAO::addM_FolderDAO()");
+        return nullArgument("M_EntityModelDAO::addM_FolderDAO()", "数据模块");
     }
     folder->_addVersion = _version;
     return RelationDataTool(this).add1N(folder, folder->_t_M_EntityModelID, commitType);
@@ -329,10 +321,10 @@ ResultMsg M_EntityModelDAO::addM_FolderDAO(M_FolderDAO* folder, int commitType)
 ResultMsg M_EntityModelDAO::removeM_FolderDAO(M_FolderDAO* folder, int commitType)
 {
     if (folder == nullptr) {
-        return nullFolder("M_EntityModelDAO::removeM_FolderDAO()");
+        return nullArgument("M_EntityModelDAO::removeM_FolderDAO()", "数据模块");
     }
     if (folder->_ID < 1) {
-        return failResult("ERROR:M_EntityModelDAO::removeM_FolderDAO()：数据模块尚未保存，_ID必须大于0。");
+        return unsavedObject("M_EntityModelDAO::removeM_FolderDAO()", "数据模块");
     }
     OwnedList<M_EntityTableDAO> tables;
     ResultMsg rm = folder->getM_EntityTableDAOList(tables.items);
@@ -341,7 +333,10 @@ ResultMsg M_EntityModelDAO::removeM_FolderDAO(M_FolderDAO* folder, int commitTyp
                               rm);
     }
     OwnedPtr<M_FolderDAO> temp;
-    getTempFolder(temp.ptr);
+    rm = getTempFolder(temp.ptr);
+    if (temp.ptr == nullptr && rm.rCode != RUN_SUCCESS) {
+        return prefixedResult("ERROR:M_EntityModelDAO::removeM_FolderDAO():getTempFolder()失败：", rm);
+    }
     if (temp.ptr == nullptr) {
         return failResult("Error:此数据模型的临时数据模块没有找到,无法继续移除Folder。");
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "DeletionRecords.h"
 #include "LogManager.h"
 
 #include "DAOFinderTools.h"
@@ -309,17 +310,6 @@ const char* const kAddColumn = "M_EntityTableDAO::addNormalColumnDAO()";
 const char* const kRemoval = "M_EntityTableDAO::delFromEntityModel()";
 const char* const kRemovalEnd = "END:M_EntityTableDAO::delFromEntityModel()";
 
-LogManager& runLog()
-{
-    return *VantorNew::LOGGER();
-}
-
-/// A failure for a null argument of `operation`.
-ResultMsg nullArgument(const char* operation, const char* what)
-{
-    return failResult(std::string("ERROR:") + operation + "：" + what + "指针不能为NULL。");
-}
-
 /// The name that a new table of a data-dictionary model keeps: the name that
 /// filing it gave it ("Area_Code_12") without its last "_" piece ("Area_Code").
 std::string clearTableName(const std::string& name)
@@ -332,15 +322,13 @@ std::string clearTableName(const std::string& name)
     return kept;
 }
 
-/// One deletion record: "type,ID#".
-std::string deletionRecord(int type, int id)
-{
-    return StringHelper::int2String(type) + "," + StringHelper::int2String(id) + "#";
-}
-
 /// The models other than model row `modelID` that hold table `tableID`
-/// through a model-table relation.
-ResultMsg otherHolders(int tableID, int modelID, OwnedList<M_EntityModelDAO>& holders)
+/// through a model-table relation; `linked` tells whether any relation to
+/// another model row is there at all, also one whose model row is gone
+/// (such a relation keeps the table's row, as the removal's last step
+/// sees it).
+ResultMsg otherHolders(int tableID, int modelID, OwnedList<M_EntityModelDAO>& holders,
+                       bool* linked = nullptr)
 {
     OwnedList<M_R_ModelTableDAO> relations;
     ResultMsg rm = M_R_ModelTableDAO::FindByT_M_EntityTableID(tableID, relations.items);
@@ -351,6 +339,9 @@ ResultMsg otherHolders(int tableID, int modelID, OwnedList<M_EntityModelDAO>& ho
     for (const M_R_ModelTableDAO* relation : relations.items) {
         if (!seen.insert(relation->_t_M_EntityModelID).second) {
             continue;
+        }
+        if (linked != nullptr) {
+            *linked = true;
         }
         M_EntityModelDAO* model = nullptr;
         rm = M_EntityModelDAO::FindByID(relation->_t_M_EntityModelID, model);
@@ -388,19 +379,19 @@ ResultMsg deleteUsableInterfaces(M_EntityTableDAO& table, M_EntityModelDAO* mode
                                  const OwnedList<M_EntityModelDAO>& holders,
                                  ResultMsg (M_EntityTableDAO::*usableIn)(M_EntityModelDAO*,
                                                                          std::list<Face*>&),
-                                 const char* failText)
+                                 const char* readText, const char* failText)
 {
     OwnedList<Face> faces;
     ResultMsg rm = (table.*usableIn)(model, faces.items);
     if (rm.rCode != RUN_SUCCESS) {
-        return failedStep(failText, rm);
+        return failedStep(readText, rm);
     }
     std::set<int> keep;
     for (M_EntityModelDAO* holder : holders.items) {
         OwnedList<Face> kept;
         const ResultMsg read = (table.*usableIn)(holder, kept.items);
         if (read.rCode != RUN_SUCCESS) {
-            return failedStep(failText, read);
+            return failedStep(readText, read);
         }
         for (const Face* face : kept.items) {
             keep.insert(face->_ID);
@@ -599,7 +590,8 @@ ResultMsg M_EntityTableDAO::delFromEntityModel(M_EntityModelDAO* model, std::str
     }
     // What other models hold stays for them; read before anything changes.
     OwnedList<M_EntityModelDAO> holders;
-    ResultMsg rm = otherHolders(_ID, model->_ID, holders);
+    bool linkedElsewhere = false;
+    ResultMsg rm = otherHolders(_ID, model->_ID, holders, &linkedElsewhere);
     if (rm.rCode != RUN_SUCCESS) {
         return failedStep("ERROR:M_R_ModelTableDAO::FindByT_M_EntityTableID()失败:", rm);
     }
@@ -643,6 +635,7 @@ ResultMsg M_EntityTableDAO::delFromEntityModel(M_EntityModelDAO* model, std::str
 
     rm = deleteUsableInterfaces<M_FindByInterfaceDAO>(
         *this, model, holders, &M_EntityTableDAO::getFindByInterfaceDAOList,
+        "ERROR:M_EntityTableDAO::getFindByInterfaceDAOList()失败:",
         "ERROR:M_FindByInterfaceDAO()->delself()失败:");
     if (rm.rCode != RUN_SUCCESS) {
         return rm;
@@ -650,6 +643,7 @@ ResultMsg M_EntityTableDAO::delFromEntityModel(M_EntityModelDAO* model, std::str
     runLog().appendMsg("RUN:1");
     rm = deleteUsableInterfaces<M_DelByInterfaceDAO>(
         *this, model, holders, &M_EntityTableDAO::getDelByInterfaceDAOList,
+        "ERROR:M_EntityTableDAO::getDelByInterfaceDAOList()失败:",
         "ERROR:M_DelByInterfaceDAO()->delself()失败:");
     if (rm.rCode != RUN_SUCCESS) {
         return rm;
@@ -670,7 +664,7 @@ ResultMsg M_EntityTableDAO::delFromEntityModel(M_EntityModelDAO* model, std::str
             if (rm.rCode == RUN_SUCCESS && !held) {
                 rm = column->delself(0);
                 if (rm.rCode == RUN_SUCCESS) {
-                    resultIDStr += deletionRecord(3, column->_ID);
+                    resultIDStr += deletionRecord(RECORD_NORMAL_COLUMN, column->_ID);
                 }
             }
             if (rm.rCode != RUN_SUCCESS) {
@@ -679,13 +673,26 @@ ResultMsg M_EntityTableDAO::delFromEntityModel(M_EntityModelDAO* model, std::str
         }
         runLog().appendMsg("RUN:3");
 
+        // A relation table can also be one of another relation table: then
+        // that one's removal took it out already and reported it.
+        std::set<int> removed;
         for (M_EntityTableDAO* table : relationTables.items) {
             const int id = table->_ID;
-            rm = table->delFromEntityModel(model, records);
+            if (removed.count(id) != 0) {
+                continue;
+            }
+            std::string nested;
+            rm = table->delFromEntityModel(model, nested);
+            records += nested;
             if (rm.rCode != RUN_SUCCESS) {
                 return failedStep("ERROR:关系相关的M_EntityTableDAO()->delself()失败:", rm);
             }
-            resultIDStr += deletionRecord(2, id);
+            for (const DeletionRecord& record : readDeletionRecords(nested)) {
+                if (record.type == RECORD_ENTITY_TABLE) {
+                    removed.insert(record.id);
+                }
+            }
+            resultIDStr += deletionRecord(RECORD_ENTITY_TABLE, id);
         }
         runLog().appendMsg("RUN:4");
     }
@@ -695,14 +702,12 @@ ResultMsg M_EntityTableDAO::delFromEntityModel(M_EntityModelDAO* model, std::str
         rm = M_SceneInfoDAO::FindByModelIDAndParentTypeAndParentID(model->_ID, SCENE_KIND_TABLE,
                                                                    _ID, scenes.items);
         if (rm.rCode != RUN_SUCCESS) {
-            return failedStep("ERROR:M_SceneInfoDAO()->delself()失败:", rm);
+            return failedStep("ERROR:M_SceneInfoDAO::FindByModelIDAndParentTypeAndParentID()失败:",
+                              rm);
         }
-        for (M_SceneInfoDAO* scene : scenes.items) {
-            rm = scene->delself(0);
-            if (rm.rCode != RUN_SUCCESS) {
-                return failedStep("ERROR:M_SceneInfoDAO()->delself()失败:", rm);
-            }
-            resultIDStr += deletionRecord(6, scene->_ID);
+        rm = deleteSceneInfos(scenes.items, resultIDStr);
+        if (rm.rCode != RUN_SUCCESS) {
+            return rm;
         }
     }
     if (resultIDStr.size() >= 2) {
@@ -712,7 +717,7 @@ ResultMsg M_EntityTableDAO::delFromEntityModel(M_EntityModelDAO* model, std::str
 
     // The base-data table of a dictionary table goes with the last model
     // that holds the table.
-    if (isBelongToDictionaryModel() && holders.items.empty()) {
+    if (isBelongToDictionaryModel() && !linkedElsewhere) {
         VantorNew::getCurrVtrConfigIDM()->delTableInstance(_innerName);
     }
     runLog().appendMsg("RUN:6");
@@ -765,13 +770,16 @@ ResultMsg M_EntityTableDAO::delFromEntityModel(M_EntityModelDAO* model, std::str
 
     // Interfaces that no version could use would otherwise point at a
     // table that is gone.
+    const char* failedKind = "M_FindByInterfaceDAO";
     rm = deleteAllInterfaces<M_FindByInterfaceDAO>(_ID, &M_FindByInterfaceDAO::FindByT_M_EntityTableID);
     if (rm.rCode == RUN_SUCCESS) {
+        failedKind = "M_DelByInterfaceDAO";
         rm = deleteAllInterfaces<M_DelByInterfaceDAO>(_ID, &M_DelByInterfaceDAO::FindByT_M_EntityTableID);
     }
     if (rm.rCode != RUN_SUCCESS) {
         rm = failResult("错误：删除数据类的接口失败。");
-        runLog().appendError("M_EntityTableDAO::delFromEntityModel:M_FindByInterfaceDAO->delself() ",
+        runLog().appendError(std::string("M_EntityTableDAO::delFromEntityModel:") + failedKind +
+                                 "->delself() ",
                              rm.rMsg);
         runLog().appendMsg(kRemovalEnd);
         return rm;

@@ -6,6 +6,7 @@
 
 #include "DAOFinderTools.h"
 #include "DataManager.h"
+#include "DeletionRecords.h"
 #include "LogManager.h"
 #include "M_EntityModelDAO.h"
 #include "M_EntityTableDAO.h"
@@ -28,6 +29,21 @@ TypedFinder<M_FolderDAO> folders()
 
 /// The failure of an operation on a folder whose model row is missing.
 const char* const kModelMissing = "错误：找不到所属数据 模型信息";
+
+/// The model row of `folder` in `model`; "错误：找不到所属数据 模型信息" (with
+/// the lookup's own message when the lookup failed) when there is none.
+ResultMsg findModelOf(const M_FolderDAO& folder, OwnedPtr<M_EntityModelDAO>& model)
+{
+    const ResultMsg lookup = M_EntityModelDAO::FindByID(folder._t_M_EntityModelID, model.ptr);
+    if (model.ptr != nullptr) {
+        return lookup;
+    }
+    ResultMsg missing = failResult(kModelMissing);
+    if (lookup.rCode != RUN_SUCCESS) {
+        missing.rMsg += lookup.rMsg;
+    }
+    return missing;
+}
 
 /// Operator of the parent test of the root-folder finder.
 const char* const FINDER_OP_AT_MOST = " <= ";
@@ -162,17 +178,12 @@ ResultMsg M_FolderDAO::getSceneInfoList(std::list<M_SceneInfoDAO*>& newlist)
 
 ResultMsg M_FolderDAO::getM_EntityTableDAOList(std::list<M_EntityTableDAO*>& newlist)
 {
-    M_EntityModelDAO* model = nullptr;
-    const ResultMsg owner = M_EntityModelDAO::FindByID(_t_M_EntityModelID, model);
-    if (model == nullptr) {
-        ResultMsg missing = failResult(kModelMissing);
-        if (owner.rCode != RUN_SUCCESS) {
-            missing.rMsg += owner.rMsg;
-        }
-        return missing;
+    OwnedPtr<M_EntityModelDAO> model;
+    const ResultMsg owner = findModelOf(*this, model);
+    if (model.ptr == nullptr) {
+        return owner;
     }
-    const bool dictionaryModel = model->_type == ENTITY_MODEL_TYPE_DICTIONARY;
-    delete model;
+    const bool dictionaryModel = model.ptr->_type == ENTITY_MODEL_TYPE_DICTIONARY;
     if (_ID < 1) {
         return ResultMsg();
     }
@@ -292,46 +303,6 @@ const char* const kAddTablePosition = "M_FolderDAO::addM_EntityTableDAO() ";
 /// In front of the first failure of a deletion walk that kept the folder.
 const char* const kFolderKept = "ERROR:M_FolderDAO::delself():数据模块的内容未能全部删除，数据模块自身保留。";
 
-LogManager& runLog()
-{
-    return *VantorNew::LOGGER();
-}
-
-/// A failure for a null argument of `operation`.
-ResultMsg nullArgument(const char* operation, const char* what)
-{
-    return failResult(std::string("ERROR:") + operation + "：" + what + "指针不能为NULL。");
-}
-
-/// The refusal of an operation on a folder that is not stored: nothing is
-/// filed under a folder without a key.
-ResultMsg unsavedFolder(const char* operation)
-{
-    return failResult(std::string("ERROR:") + operation + "：数据模块尚未保存，_ID必须大于0。");
-}
-
-/// One deletion record read from a records text: its type code and ID.
-struct DeletionRecord {
-    int type;  ///< 2 table, 3 column, 6 scene information
-    int id;    ///< the deleted object's key
-};
-
-/// The records of a records text ("3,57#2,9#"), in order.
-std::vector<DeletionRecord> readRecords(const std::string& text)
-{
-    std::vector<DeletionRecord> records;
-    for (const std::string& piece : StringHelper::splitString(text, "#")) {
-        const std::vector<std::string> fields = StringHelper::splitString(piece, ",");
-        if (fields.size() >= 2) {
-            records.push_back({StringHelper::string2int(fields[0]),
-                               StringHelper::string2int(fields[1])});
-        } else {
-            records.push_back({fields.empty() ? 0 : StringHelper::string2int(fields[0]), 0});
-        }
-    }
-    return records;
-}
-
 /// The tables filed in a folder tree and the columns of those tables, read
 /// before anything of the tree is removed.
 struct TreeContents {
@@ -374,15 +345,15 @@ ResultMsg readTreeContents(M_FolderDAO& folder, TreeContents& contents)
 }
 
 /// Appends to `records` the records of `text` that name no table or column
-/// of `tree`.
+/// of `tree`, each as it was written.
 void appendOutsideTree(std::string& records, const std::string& text, const TreeContents& tree)
 {
-    for (const DeletionRecord& record : readRecords(text)) {
-        const bool inTree = (record.type == 2 && tree.tables.count(record.id) != 0) ||
-                            (record.type == 3 && tree.columns.count(record.id) != 0);
+    for (const DeletionRecord& record : readDeletionRecords(text)) {
+        const bool inTree =
+            (record.type == RECORD_ENTITY_TABLE && tree.tables.count(record.id) != 0) ||
+            (record.type == RECORD_NORMAL_COLUMN && tree.columns.count(record.id) != 0);
         if (!inTree) {
-            records += StringHelper::int2String(record.type) + "," +
-                       StringHelper::int2String(record.id) + "#";
+            records += record.piece + "#";
         }
     }
 }
@@ -459,8 +430,8 @@ ResultMsg removeTables(M_FolderDAO& folder, std::string* records, const TreeCont
         }
         std::string own;
         keepFirstFailure(first, table->delFromEntityModel(model.ptr, own));
-        for (const DeletionRecord& record : readRecords(own)) {
-            if (record.type == 2) {
+        for (const DeletionRecord& record : readDeletionRecords(own)) {
+            if (record.type == RECORD_ENTITY_TABLE) {
                 done.insert(record.id);
             }
         }
@@ -469,6 +440,63 @@ ResultMsg removeTables(M_FolderDAO& folder, std::string* records, const TreeCont
         }
     }
     return first;
+}
+
+/// Deletes `folder`: its tables out of its model, its sub-folders through
+/// their own delself, with `records` also its scene information, then its
+/// row. With `records`, the records of dependent objects outside the tree
+/// and of the deleted scene information are appended to it. The walk goes
+/// on past a failure of a table or a sub-folder, but then the folder's row
+/// stays and the first failure comes back. A tree that cannot be read, or
+/// a folder met again (a cycle of parent links), deletes nothing.
+ResultMsg deleteTree(M_FolderDAO& folder, std::string* records, int commitType)
+{
+    const DeletionUnderWay underWay(folder._ID);
+    if (!underWay.entered()) {
+        return cycleMet(folder._ID);
+    }
+    TreeContents tree;
+    if (records != nullptr) {
+        const ResultMsg read = readTreeContents(folder, tree);
+        if (read.rCode != RUN_SUCCESS) {
+            return prefixedResult(kFolderKept, read);
+        }
+    }
+    ResultMsg first = removeTables(folder, records, &tree);
+    OwnedList<M_FolderDAO> subs;
+    keepFirstFailure(first, folder.getSubFolderDAOList(subs.items));
+    for (M_FolderDAO* sub : subs.items) {
+        if (records == nullptr) {
+            keepFirstFailure(first, sub->delself(commitType));
+            continue;
+        }
+        // What a sub-folder passes on is judged again against this whole
+        // tree: an object in a sibling sub-folder lies outside the
+        // sub-folder's tree but inside this one.
+        std::string passedOn;
+        keepFirstFailure(first, sub->delself(passedOn, commitType));
+        appendOutsideTree(*records, passedOn, tree);
+    }
+    if (first.rCode != RUN_SUCCESS) {
+        return StringHelper::stringStartWith(first.rMsg, kFolderKept)
+                   ? first
+                   : prefixedResult(kFolderKept, first);
+    }
+
+    if (records != nullptr) {
+        OwnedList<M_SceneInfoDAO> scenes;
+        const ResultMsg read = folder.getSceneInfoList(scenes.items);
+        if (read.rCode != RUN_SUCCESS) {
+            return prefixedResult("ERROR:M_FolderDAO::getSceneInfoList()失败:", read);
+        }
+        std::string sceneRecords;
+        const ResultMsg deleted = deleteSceneInfos(scenes.items, sceneRecords);
+        if (deleted.rCode != RUN_SUCCESS) {
+            return deleted;
+        }
+        *records += sceneRecords;
+    }
+    return folder.DAO::delself(commitType);
 }
 
 }  // namespace
@@ -486,16 +514,12 @@ ResultMsg M_FolderDAO::addM_EntityTableDAO(M_EntityTableDAO* table)
         return refuse(kAddTablePosition, failResult("错误：待添加数据类指针为NULL,不可用。"));
     }
     if (_ID < 1) {
-        return refuse(kAddTablePosition, unsavedFolder("M_FolderDAO::addM_EntityTableDAO()"));
+        return refuse(kAddTablePosition, unsavedObject("M_FolderDAO::addM_EntityTableDAO()", "数据模块"));
     }
     OwnedPtr<M_EntityModelDAO> model;
-    const ResultMsg lookup = M_EntityModelDAO::FindByID(_t_M_EntityModelID, model.ptr);
+    const ResultMsg lookup = findModelOf(*this, model);
     if (model.ptr == nullptr) {
-        ResultMsg missing = failResult(kModelMissing);
-        if (lookup.rCode != RUN_SUCCESS) {
-            missing.rMsg += lookup.rMsg;
-        }
-        return refuse(kAddTablePosition, missing);
+        return refuse(kAddTablePosition, lookup);
     }
 
     if (model.ptr->_type == ENTITY_MODEL_TYPE_DICTIONARY) {
@@ -566,7 +590,7 @@ ResultMsg M_FolderDAO::removeM_EntityTableDAO(M_EntityTableDAO* table)
         return ResultMsg();
     }
     if (_ID < 1) {
-        return unsavedFolder("M_FolderDAO::removeM_EntityTableDAO()");
+        return unsavedObject("M_FolderDAO::removeM_EntityTableDAO()", "数据模块");
     }
     {
         OwnedPtr<M_R_FolderTableDAO> link;
@@ -576,13 +600,9 @@ ResultMsg M_FolderDAO::removeM_EntityTableDAO(M_EntityTableDAO* table)
         }
     }
     OwnedPtr<M_EntityModelDAO> model;
-    const ResultMsg lookup = M_EntityModelDAO::FindByID(_t_M_EntityModelID, model.ptr);
+    const ResultMsg lookup = findModelOf(*this, model);
     if (model.ptr == nullptr) {
-        ResultMsg missing = failResult(kModelMissing);
-        if (lookup.rCode != RUN_SUCCESS) {
-            missing.rMsg += lookup.rMsg;
-        }
-        return missing;
+        return lookup;
     }
     OwnedPtr<M_R_ModelTableDAO> link;
     ResultMsg rm = M_R_ModelTableDAO::FindByModelIDAndTableID(model.ptr->_ID, table->_ID, link.ptr);
@@ -620,7 +640,7 @@ ResultMsg M_FolderDAO::removeSubFolderDAO(M_FolderDAO* folder, int commitType)
         return nullArgument("M_FolderDAO::removeSubFolderDAO()", "子数据模块");
     }
     if (_ID < 1) {
-        return unsavedFolder("M_FolderDAO::removeSubFolderDAO()");
+        return unsavedObject("M_FolderDAO::removeSubFolderDAO()", "数据模块");
     }
     return RelationDataTool(this).remove1N(folder, folder->_t_M_FolderID, commitType);
 }
@@ -636,64 +656,12 @@ ResultMsg M_FolderDAO::addSceneInfo(M_SceneInfoDAO* sceneInfo, int commitType)
 
 ResultMsg M_FolderDAO::delself(int commitType)
 {
-    const DeletionUnderWay underWay(_ID);
-    if (!underWay.entered()) {
-        return cycleMet(_ID);
-    }
-    ResultMsg first = removeTables(*this, nullptr, nullptr);
-    OwnedList<M_FolderDAO> subs;
-    keepFirstFailure(first, getSubFolderDAOList(subs.items));
-    for (M_FolderDAO* sub : subs.items) {
-        keepFirstFailure(first, sub->delself(commitType));
-    }
-    if (first.rCode != RUN_SUCCESS) {
-        return prefixedResult(kFolderKept, first);
-    }
-    return DAO::delself(commitType);
+    return deleteTree(*this, nullptr, commitType);
 }
 
 ResultMsg M_FolderDAO::delself(std::string& records, int commitType)
 {
-    const DeletionUnderWay underWay(_ID);
-    if (!underWay.entered()) {
-        return cycleMet(_ID);
-    }
-    TreeContents tree;
-    ResultMsg first = readTreeContents(*this, tree);
-    if (first.rCode == RUN_SUCCESS) {
-        first = removeTables(*this, &records, &tree);
-    }
-    OwnedList<M_FolderDAO> subs;
-    keepFirstFailure(first, getSubFolderDAOList(subs.items));
-    // What a sub-folder passes on is judged again against this whole tree:
-    // an object in a sibling sub-folder lies outside the sub-folder's tree
-    // but inside this one.
-    for (M_FolderDAO* sub : subs.items) {
-        std::string passedOn;
-        keepFirstFailure(first, sub->delself(passedOn, commitType));
-        appendOutsideTree(records, passedOn, tree);
-    }
-    if (first.rCode != RUN_SUCCESS) {
-        return prefixedResult(kFolderKept, first);
-    }
-
-    OwnedList<M_SceneInfoDAO> scenes;
-    ResultMsg rm = getSceneInfoList(scenes.items);
-    if (rm.rCode != RUN_SUCCESS) {
-        return failedStep("ERROR:M_SceneInfoDAO()->delself()失败:", rm);
-    }
-    std::string sceneRecords;
-    for (M_SceneInfoDAO* scene : scenes.items) {
-        rm = scene->delself(0);
-        if (rm.rCode != RUN_SUCCESS) {
-            return failedStep("ERROR:M_SceneInfoDAO()->delself()失败:", rm);
-        }
-        sceneRecords += "6," + StringHelper::int2String(scene->_ID) + "#";
-    }
-    if (sceneRecords.size() >= 2) {
-        records += sceneRecords;
-    }
-    return DAO::delself(commitType);
+    return deleteTree(*this, &records, commitType);
 }
 
 }  // namespace VantorSpace

@@ -68,8 +68,10 @@ namespace {
 
 /// The physical counterpart of a new column of table `table` of a
 /// data-dictionary model: the table's first column creates the physical
-/// table, every further one adds a physical column.
-ResultMsg createPhysicalColumn(const M_NormalColumnDAO& column, const M_EntityTableDAO& table)
+/// table, every further one adds a physical column. When the table shows no
+/// stored column, nothing is made and `stored`, the store's result, stays.
+ResultMsg createPhysicalColumn(const M_NormalColumnDAO& column, const M_EntityTableDAO& table,
+                               const ResultMsg& stored)
 {
     MNormalColumn physical;
     physical.name = column._name;
@@ -78,8 +80,8 @@ ResultMsg createPhysicalColumn(const M_NormalColumnDAO& column, const M_EntityTa
     physical.maxLength = column._maxLength;
     physical.numPrecision = column._numPresision;
 
-    OwnedList<M_NormalColumnDAO> stored;
-    ResultMsg rm = M_NormalColumnDAO::FindByT_M_EntityTableID(table._ID, stored.items);
+    OwnedList<M_NormalColumnDAO> columns;
+    ResultMsg rm = M_NormalColumnDAO::FindByT_M_EntityTableID(table._ID, columns.items);
     if (rm.rCode != RUN_SUCCESS) {
         rm = prefixedResult("ERROR:M_NormalColumnDAO::FindByT_M_EntityTableID()失败：", rm);
         VantorNew::LOGGER()->appendError(
@@ -87,7 +89,10 @@ ResultMsg createPhysicalColumn(const M_NormalColumnDAO& column, const M_EntityTa
         return rm;
     }
     InstanceDataManager* idm = VantorNew::getCurrVtrConfigIDM();
-    if (stored.items.size() == 1) {
+    if (columns.items.empty()) {
+        return stored;
+    }
+    if (columns.items.size() == 1) {
         MTable physicalTable;
         physicalTable.name = table._name;
         physicalTable.innerName = table._innerName;
@@ -101,7 +106,7 @@ ResultMsg createPhysicalColumn(const M_NormalColumnDAO& column, const M_EntityTa
                 "M_NormalColumnDAO::save():VantorNew::getCurrVtrConfigIDM()->addMTableInstance() ",
                 rm.rMsg);
         }
-    } else if (stored.items.size() > 1) {
+    } else {
         rm = idm->addNormalColumnInstance(table._innerName, physical);
         if (rm.rCode != RUN_SUCCESS) {
             VantorNew::LOGGER()->appendError(
@@ -151,7 +156,7 @@ ResultMsg M_NormalColumnDAO::save(int commitType)
             return stored;
         }
         if (isNew && table.ptr->isBelongToDictionaryModel()) {
-            return createPhysicalColumn(*this, *table.ptr);
+            return createPhysicalColumn(*this, *table.ptr, stored);
         }
         return stored;
     }();

@@ -133,6 +133,23 @@ TEST_F(Removal, RecordsOfARelationTableComeBeforeThoseOfTheTableThatRemovedIt)
     EXPECT_EQ(records, "3," + id(roleColumn->_ID) + "#" + personRecords());
 }
 
+TEST_F(Removal, ARelationTableOfTwoTablesOfTheChainIsRemovedOnce)
+{
+    // Big_Order_Person ends with "_Person" and with "_Order_Person": the
+    // removal of Order_Person takes it out before Person's own turn.
+    auto orderPerson = newTable(*folder, "Order_Person");
+    auto big = newTable(*folder, "Big_Order_Person");
+    std::string records;
+    const ResultMsg rm = person->delFromEntityModel(model.get(), records);
+    ASSERT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+    EXPECT_EQ(records, "2," + id(big->_ID) + "#3," + id(relationColumn->_ID) + "#2," +
+                           id(role->_ID) + "#2," + id(orderPerson->_ID) + "#6," + id(sceneID) +
+                           "#");
+    for (const M_EntityTableDAO* gone : {person.get(), orderPerson.get(), big.get()}) {
+        EXPECT_FALSE(rowExists("T_M_EntityTable", gone->_ID)) << gone->_name;
+    }
+}
+
 TEST_F(Removal, NothingToRecordLeavesTheRecordsAsTheyWere)
 {
     std::string records = "keep";
@@ -324,4 +341,16 @@ TEST_F(DictionaryRemoval, BaseDataTableGoesWithTheLastModelThatHoldsTheTable)
     ASSERT_EQ(person->delFromEntityModel(other.get(), records).rCode, RUN_SUCCESS);
     EXPECT_FALSE(physicalTableExists(physical));
     EXPECT_FALSE(rowExists("T_M_EntityTable", person->_ID));
+}
+
+TEST_F(DictionaryRemoval, ARelationToAModelRowThatIsGoneKeepsRowAndBaseDataAlike)
+{
+    M_R_ModelTableDAO stale;
+    stale._t_M_EntityModelID = 999;
+    stale._t_M_EntityTableID = person->_ID;
+    ASSERT_EQ(stale.save(0).rCode, RUN_SUCCESS);
+    std::string records;
+    ASSERT_EQ(person->delFromEntityModel(model.get(), records).rCode, RUN_SUCCESS);
+    EXPECT_TRUE(rowExists("T_M_EntityTable", person->_ID));
+    EXPECT_TRUE(physicalTableExists(person->_innerName));
 }
