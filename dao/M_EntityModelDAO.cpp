@@ -413,16 +413,21 @@ namespace {
 
 /// A folder path normalised ("\" separators, one final "\") in `folder`,
 /// the folder created when it is missing. An existing folder is taken
-/// however it was written, also "." or a path with a final separator.
+/// however it was written, also "." and ".."; an empty path names no folder
+/// (normalised, it would be the root).
 bool prepareFolder(const std::string& given, std::string& folder)
 {
+    std::string trimmed = given;
+    StringHelper::TrimSpace(trimmed);
+    if (trimmed.empty()) {
+        return false;
+    }
     folder = given;
     FolderHelper::folderPathStrNormalize(folder);
-    std::string bare = folder;
-    if (bare.size() > 1 && bare.back() == '\\' && bare[bare.size() - 2] != ':') {
-        bare.pop_back();
+    if (folder == ".\\" || folder == "..\\") {
+        return true;  // the current folder and its parent always exist
     }
-    return FileHelper::isFileExists(bare) || FolderHelper::createDirs(bare);
+    return FolderHelper::createDirs(folder);
 }
 
 /// Frees the managers and sessions that an instance-file operation made.

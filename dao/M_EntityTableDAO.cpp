@@ -800,19 +800,24 @@ ResultMsg M_EntityTableDAO::delFromEntityModel(M_EntityModelDAO* model, std::str
 
 namespace {
 
-bool isBlob(int dataType)
+/// The answer for a table without columns in the version read: nothing to
+/// move, `text` says so.
+ResultMsg noColumns(const char* text, int code = RUN_SUCCESS)
 {
-    return dataType == COLUMN_DATA_CHAR_BLOB || dataType == COLUMN_DATA_DOUBLE_BLOB;
+    ResultMsg none;
+    none.rCode = code;
+    none.rMsg = text;
+    return none;
 }
 
-/// The physical column that describes `column` in a row request.
-MNormalColumn requested(const M_NormalColumnDAO& column)
+/// The physical columns of `columns` in a row request, after `first`.
+std::vector<MNormalColumn> requestOf(const std::list<M_NormalColumnDAO*>& columns,
+                                     std::vector<MNormalColumn> first = {})
 {
-    MNormalColumn physical;
-    physical.name = column._name;
-    physical.innerName = column._innerName;
-    physical.dataType = column._dataType;
-    return physical;
+    for (const M_NormalColumnDAO* column : columns) {
+        first.push_back(column->physicalColumn());
+    }
+    return first;
 }
 
 /// The column object of the key "id" that leads every column list of rows.
@@ -840,10 +845,11 @@ M_NormalColumnDAO* copyOfColumn(const std::list<M_NormalColumnDAO*>& columns,
 
 /// Reads every row of `table` on `idm` with the columns `request` and hands
 /// them out as row texts in `valueList`, with copies of the columns of
-/// `loaded` in the order of the slots appended to `columnList` (a slot that
-/// names none of them, the key, adds nothing). A blob column reads as empty
-/// text when `blobsEmpty` is set. With no row: "未查询到数据。" and a copy of
-/// every loaded column. A failed read is returned as it is.
+/// `loaded` in the order of the slots in `columnList`, empty on entry (a
+/// slot that names none of them, the key, adds nothing). A blob column
+/// reads as empty text when `blobsEmpty` is set. With no row: "未查询到数据。"
+/// and a copy of every loaded column. A failed read is returned as it is; a
+/// value that row text cannot carry fails and hands out nothing.
 ResultMsg readRowsAsText(InstanceDataManager* idm, const std::string& table,
                          const std::vector<MNormalColumn>& request,
                          const std::list<M_NormalColumnDAO*>& loaded, bool blobsEmpty,
@@ -868,18 +874,34 @@ ResultMsg readRowsAsText(InstanceDataManager* idm, const std::string& table,
     for (int i = 0; i < n; ++i) {
         M_NormalColumnDAO* copy = copyOfColumn(loaded, first._cloInnerName[i]);
         if (copy != nullptr) {
-            blank[i] = blobsEmpty && isBlob(copy->_dataType);
+            blank[i] = blobsEmpty && isBlobDataType(copy->_dataType);
             columnList.push_back(copy);
         }
     }
+    std::list<std::string> texts;
+    int number = 0;
     for (ITableData& row : rows) {
+        ++number;
+        std::vector<std::string> values(row._colValue, row._colValue + n);
         for (int i = 0; i < n; ++i) {
             if (blank[i]) {
-                row._colValue[i].clear();
+                values[i].clear();
             }
         }
-        valueList.push_back(writeRowText(row, n));
+        // A value that row text cannot carry would come back changed.
+        const int misfit = rowTextMisfit(values);
+        if (misfit >= 0) {
+            for (M_NormalColumnDAO*& copy : columnList) {
+                delete copy;
+            }
+            columnList.clear();
+            return failResult("ERROR: 第" + StringHelper::int2String(number) + "行列 " +
+                              first._cloInnerName[misfit] +
+                              " 的值无法以行文本表示（含\"@#@\"、以\"@#\"结尾或等于空值标记）。");
+        }
+        texts.push_back(writeRowText(values));
     }
+    valueList.splice(valueList.end(), texts);
     return rm;
 }
 
@@ -963,11 +985,9 @@ ResultMsg M_EntityTableDAO::getData(std::list<M_NormalColumnDAO*>& columnList,
     ResultMsg rm = M_EntityModelDAO::getInstanceInfo(VantorNew::getCurrentWorkDB(), model.ptr);
     if (model.ptr == nullptr || rm.rCode != RUN_SUCCESS) {
         // Without the model version of the configuration database the columns
-        // of the work database's version are unknown.
-        ResultMsg missing = failResult("找不到所属数据模型信息。");
-        if (rm.rCode != RUN_SUCCESS) {
-            missing.rMsg += rm.rMsg;
-        }
+        // of the work database's version are unknown; getInstanceInfo has
+        // logged why.
+        const ResultMsg missing = failResult("找不到所属数据模型信息。");
         runLog().appendError("M_EntityTableDAO::getData() 找不到所属数据模型信息。", missing.rMsg);
         return missing;
     }
@@ -978,15 +998,10 @@ ResultMsg M_EntityTableDAO::getData(std::list<M_NormalColumnDAO*>& columnList,
         return rm;
     }
     if (loaded.items.empty()) {
-        ResultMsg none;
-        none.rMsg = "该数据类没有属性，不需要继续导出数据。";
-        return none;
+        return noColumns("该数据类没有属性，不需要继续导出数据。");
     }
     std::unique_ptr<M_NormalColumnDAO> key(keyColumn());
-    std::vector<MNormalColumn> request = {requested(*key)};
-    for (const M_NormalColumnDAO* column : loaded.items) {
-        request.push_back(requested(*column));
-    }
+    const std::vector<MNormalColumn> request = requestOf(loaded.items, {key->physicalColumn()});
 
     std::list<M_NormalColumnDAO*> columns;
     std::list<std::string> texts;
@@ -1027,10 +1042,10 @@ ResultMsg M_EntityTableDAO::saveData(std::list<M_NormalColumnDAO*> columnList,
     std::vector<bool> skip(columns.size(), false);  // blobs move through the blob members only
     std::vector<bool> skipWithKey(columns.size(), false);
     for (size_t i = 0; i < columns.size(); ++i) {
-        skip[i] = isBlob(columns[i]->_dataType);
+        skip[i] = isBlobDataType(columns[i]->_dataType);
         skipWithKey[i] = skip[i] || i == 0;
     }
-    const std::vector<MNormalColumn> keyOnly = {requested(*columns.front())};
+    const std::vector<MNormalColumn> keyOnly = {columns.front()->physicalColumn()};
     InstanceDataManager* idm = VantorNew::getCurrentWorkDBIDM();
     for (const std::vector<std::string>& values : rows) {
         const int id = StringHelper::string2int(values.front());
@@ -1056,14 +1071,30 @@ ResultMsg M_EntityTableDAO::saveData(std::list<M_NormalColumnDAO*> columnList,
     return done(commitAfter(idm, rm));
 }
 
+namespace {
+
+/// The commit after a deletion of rows of `table` by `member`: a failed
+/// deletion stays the result; each failure is logged at its own position.
+ResultMsg commitDeletion(InstanceDataManager* idm, const std::string& table, const char* member,
+                         const char* deletion, const ResultMsg& deleted)
+{
+    if (deleted.rCode != RUN_SUCCESS) {
+        runLog().appendError(table + member + "::" + deletion, deleted.rMsg);
+    }
+    const ResultMsg committed = idm->getPSession()->commit();
+    if (committed.rCode != RUN_SUCCESS) {
+        runLog().appendError(table + member + "::commit()", committed.rMsg);
+    }
+    return deleted.rCode != RUN_SUCCESS ? deleted : committed;
+}
+
+}  // namespace
+
 ResultMsg M_EntityTableDAO::delAllData()
 {
     InstanceDataManager* idm = VantorNew::getCurrentWorkDBIDM();
-    const ResultMsg rm = commitAfter(idm, idm->deleteITableDataAll(_innerName));
-    if (rm.rCode != RUN_SUCCESS) {
-        runLog().appendError(_innerName + "M_EntityTableDAO::delAllData()::commit()", rm.rMsg);
-    }
-    return rm;
+    return commitDeletion(idm, _innerName, "M_EntityTableDAO::delAllData()",
+                          "deleteITableDataAll()", idm->deleteITableDataAll(_innerName));
 }
 
 ResultMsg M_EntityTableDAO::delData(std::vector<int> ids)
@@ -1076,59 +1107,61 @@ ResultMsg M_EntityTableDAO::delData(std::vector<int> ids)
             first = deleted;
         }
     }
-    const ResultMsg rm = commitAfter(idm, first);
-    if (rm.rCode != RUN_SUCCESS) {
-        runLog().appendError(_innerName + "M_EntityTableDAO::delData()::commit()", rm.rMsg);
+    return commitDeletion(idm, _innerName, "M_EntityTableDAO::delData()", "deleteITableDataById()",
+                          first);
+}
+
+namespace {
+
+/// The frame of the two blob members: the run-log lines of `member` ("getBlobData"),
+/// the refusal of a null column and of a row without a key (`keyText`), and
+/// `call` on the work database's manager, whose failure is logged at
+/// `table` + `failPosition`.
+template <class Call>
+ResultMsg blobCall(const std::string& displayName, const std::string& table, const char* member,
+                   M_NormalColumnDAO* column, int dataId, const char* keyText,
+                   const char* failPosition, Call call)
+{
+    const std::string name = std::string("M_EntityTableDAO::") + member + "()";
+    runLog().appendMsg("RUN:" + displayName + "::" + name);
+    if (column == nullptr) {
+        return nullArgument(name.c_str(), "数据属性");
     }
+    if (dataId <= 0) {
+        const ResultMsg refused = failResult(keyText);
+        runLog().appendError(table + name, refused.rMsg);
+        return refused;
+    }
+    const ResultMsg rm = call(VantorNew::getCurrentWorkDBIDM());
+    if (rm.rCode != RUN_SUCCESS) {
+        runLog().appendError(table + name + failPosition, rm.rMsg);
+    }
+    runLog().appendMsg("RUN_END:" + displayName + "::" + name);
     return rm;
 }
+
+}  // namespace
 
 ResultMsg M_EntityTableDAO::getBlobData(M_NormalColumnDAO* column, int dataId, double*& data,
                                         int& size)
 {
-    runLog().appendMsg("RUN:" + _displayName + "::M_EntityTableDAO::getBlobData()");
-    if (column == nullptr) {
-        return nullArgument("M_EntityTableDAO::getBlobData()", "数据属性");
-    }
-    if (dataId <= 0) {
-        const ResultMsg rm = failResult(
-            "dataId<=0！ 读取blob数据前，需要先保存对应数据记录（blob字段以外的字段），获取id后，才能执行本接口。");
-        runLog().appendError(_innerName + "M_EntityTableDAO::getBlobData()", rm.rMsg);
-        return rm;
-    }
-    const ResultMsg rm = VantorNew::getCurrentWorkDBIDM()->getIBlobTableData(
-        _innerName, column->_innerName, dataId, data, size);
-    if (rm.rCode != RUN_SUCCESS) {
-        runLog().appendError(
-            _innerName + "M_EntityTableDAO::getBlobData()::VantorNew::getCurrentWorkDBIDM()->getIBlobTableData",
-            rm.rMsg);
-    }
-    runLog().appendMsg("RUN_END:" + _displayName + "::M_EntityTableDAO::getBlobData()");
-    return rm;
+    return blobCall(
+        _displayName, _innerName, "getBlobData", column, dataId,
+        "dataId<=0！ 读取blob数据前，需要先保存对应数据记录（blob字段以外的字段），获取id后，才能执行本接口。",
+        "::VantorNew::getCurrentWorkDBIDM()->getIBlobTableData", [&](InstanceDataManager* idm) {
+            return idm->getIBlobTableData(_innerName, column->_innerName, dataId, data, size);
+        });
 }
 
 ResultMsg M_EntityTableDAO::saveBlobData(M_NormalColumnDAO* column, double* data, int size,
                                          int dataId)
 {
-    runLog().appendMsg("RUN:" + _displayName + "::M_EntityTableDAO::saveBlobData()");
-    if (column == nullptr) {
-        return nullArgument("M_EntityTableDAO::saveBlobData()", "数据属性");
-    }
-    if (dataId <= 0) {
-        const ResultMsg rm = failResult(
-            "dataId<=0！ 保存blob数据前，需要先保存对应数据记录（blob字段以外的字段），获取id后，才能执行本接口。");
-        runLog().appendError(_innerName + "M_EntityTableDAO::saveBlobData()", rm.rMsg);
-        return rm;
-    }
-    const ResultMsg rm = VantorNew::getCurrentWorkDBIDM()->updateIBlobTableData(
-        _innerName, column->_innerName, data, size, dataId);
-    if (rm.rCode != RUN_SUCCESS) {
-        runLog().appendError(
-            _innerName + "M_EntityTableDAO::saveBlobData()::VantorNew::getCurrentWorkDBIDM()->updateIBlobTableData",
-            rm.rMsg);
-    }
-    runLog().appendMsg("RUN_END:" + _displayName + "::M_EntityTableDAO::saveBlobData()");
-    return rm;
+    return blobCall(
+        _displayName, _innerName, "saveBlobData", column, dataId,
+        "dataId<=0！ 保存blob数据前，需要先保存对应数据记录（blob字段以外的字段），获取id后，才能执行本接口。",
+        "::VantorNew::getCurrentWorkDBIDM()->updateIBlobTableData", [&](InstanceDataManager* idm) {
+            return idm->updateIBlobTableData(_innerName, column->_innerName, data, size, dataId);
+        });
 }
 
 // -------------------------------------------------------------- base data --
@@ -1151,7 +1184,7 @@ ResultMsg highestVersionColumns(M_EntityTableDAO& table, bool& modelFound,
 /// What describes a base-data column when its physical table is built.
 MNormalColumn described(const M_NormalColumnDAO& column)
 {
-    MNormalColumn physical = requested(column);
+    MNormalColumn physical = column.physicalColumn();
     physical.defaultValue = column._defaultValue;
     physical.isIndex = column._isIndex;
     physical.isOnly = column._isOnly;
@@ -1161,6 +1194,18 @@ MNormalColumn described(const M_NormalColumnDAO& column)
     physical.numLength = column._numLength;
     physical.numPrecision = column._numPresision;
     return physical;
+}
+
+/// Whether the physical table `table` exists on `idm`: a read of no row
+/// from it works.
+bool physicalTableExists(InstanceDataManager* idm, const std::string& table)
+{
+    IQueryCondition noRow;
+    noRow.columnInnerName = "id";
+    noRow.operation = " = ";
+    noRow.columValue = "-1";
+    std::list<ITableData> rows;
+    return idm->getITableData(table, {}, {noRow}, rows, nullptr).rCode == RUN_SUCCESS;
 }
 
 /// Creates `table` with `columns` on `idm` and adds every row of `rows`
@@ -1199,14 +1244,9 @@ ResultMsg M_EntityTableDAO::exportData(std::list<M_NormalColumnDAO*>& columnList
         return rm;
     }
     if (loaded.items.empty()) {
-        ResultMsg none;
-        none.rMsg = "该数据类没有属性，不需要继续导出数据。";
-        return none;
+        return noColumns("该数据类没有属性，不需要继续导出数据。");
     }
-    std::vector<MNormalColumn> request;
-    for (const M_NormalColumnDAO* column : loaded.items) {
-        request.push_back(requested(*column));
-    }
+    const std::vector<MNormalColumn> request = requestOf(loaded.items);
     std::list<M_NormalColumnDAO*> columns;
     std::list<std::string> texts;
     rm = readRowsAsText(VantorNew::getCurrVtrConfigIDM(), _innerName, request, loaded.items, false,
@@ -1246,10 +1286,7 @@ ResultMsg M_EntityTableDAO::importData(std::list<M_NormalColumnDAO*> columnList,
     if (loaded.items.empty()) {
         // Nothing to build: the table and its rows stay as they are, and rows
         // given for it cannot be stored.
-        ResultMsg none;
-        none.rCode = rows.empty() ? RUN_SUCCESS : RUN_FAIL;
-        none.rMsg = "该数据类没有属性，不需要继续导入数据。";
-        return none;
+        return noColumns("该数据类没有属性，不需要继续导入数据。", rows.empty() ? RUN_SUCCESS : RUN_FAIL);
     }
     std::list<MNormalColumn> physical;
     for (const M_NormalColumnDAO* column : loaded.items) {
@@ -1267,10 +1304,36 @@ ResultMsg M_EntityTableDAO::importData(std::list<M_NormalColumnDAO*> columnList,
         idm->delTableInstance(beside);
         return prefixedResult("ERROR:M_EntityTableDAO::importData():基础数据未能导入，原有数据保留：", rm);
     }
-    idm->delTableInstance(_innerName);  // a table never filled has none
+
+    // The old rows are held while the real table is rebuilt, where they can
+    // be read with the new columns, so that a failure from here on can put
+    // them back.
+    std::list<ITableData> oldRows;
+    bool heldOld = false;
+    if (physicalTableExists(idm, _innerName)) {
+        heldOld = idm->getITableData(_innerName, requestOf(loaded.items), {}, oldRows, nullptr).rCode ==
+                  RUN_SUCCESS;
+        rm = idm->delTableInstance(_innerName);
+        if (rm.rCode != RUN_SUCCESS) {
+            idm->delTableInstance(beside);
+            return prefixedResult("ERROR:M_EntityTableDAO::importData():基础数据未能导入，原有数据保留：", rm);
+        }
+    }
     rm = buildAndFill(idm, _name, _innerName, physical, columns, rows);
     if (rm.rCode != RUN_SUCCESS) {
-        idm->delTableInstance(_innerName);
+        idm->delTableInstance(_innerName);  // half built: ours, the old one is gone
+        MTable table;
+        table.name = _name;
+        table.innerName = _innerName;
+        ResultMsg restored = heldOld ? idm->addMTableInstance(table, physical) : failResult("");
+        for (auto it = oldRows.begin(); restored.rCode == RUN_SUCCESS && it != oldRows.end(); ++it) {
+            restored = idm->addITableData(*it, 1);
+        }
+        if (restored.rCode == RUN_SUCCESS) {
+            idm->delTableInstance(beside);
+            return prefixedResult("ERROR:M_EntityTableDAO::importData():基础数据未能写入数据表，原有数据已恢复：",
+                                  rm);
+        }
         return prefixedResult("ERROR:M_EntityTableDAO::importData():基础数据未能写入数据表，新数据保留在 " +
                                   beside + " 中：",
                               rm);

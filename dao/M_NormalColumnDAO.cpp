@@ -59,6 +59,15 @@ ResultMsg M_NormalColumnDAO::FindByT_M_EntityTableID(int tableID,
     return columns().byInt("_t_M_EntityTableID", tableID, newlist);
 }
 
+MNormalColumn M_NormalColumnDAO::physicalColumn() const
+{
+    MNormalColumn physical;
+    physical.name = _name;
+    physical.innerName = _innerName;
+    physical.dataType = _dataType;
+    return physical;
+}
+
 std::string M_NormalColumnDAO::NameToDAOAttriName(std::string name)
 {
     return "_" + StringHelper::strFirstLower(name.empty() ? name : name.substr(1));
@@ -73,10 +82,7 @@ namespace {
 ResultMsg createPhysicalColumn(const M_NormalColumnDAO& column, const M_EntityTableDAO& table,
                                const ResultMsg& stored)
 {
-    MNormalColumn physical;
-    physical.name = column._name;
-    physical.innerName = column._innerName;
-    physical.dataType = column._dataType;
+    MNormalColumn physical = column.physicalColumn();
     physical.maxLength = column._maxLength;
     physical.numPrecision = column._numPresision;
 
@@ -96,8 +102,7 @@ ResultMsg createPhysicalColumn(const M_NormalColumnDAO& column, const M_EntityTa
         MTable physicalTable;
         physicalTable.name = table._name;
         physicalTable.innerName = table._innerName;
-        if (physical.dataType == COLUMN_DATA_CHAR_BLOB ||
-            physical.dataType == COLUMN_DATA_DOUBLE_BLOB) {
+        if (isBlobDataType(physical.dataType)) {
             physical.dataType = 6;  // a blob column of a new physical table
         }
         rm = idm->addMTableInstance(physicalTable, {physical});

@@ -7,6 +7,7 @@
 #include <list>
 #include <string>
 
+#include "InstanceDataModel.h"
 #include "M_ObjectDAO.h"
 #include "ResultReturnCode.h"
 #include "VtrExport.h"
@@ -23,6 +24,12 @@ const int COLUMN_DATA_STRING = 2;
 const int COLUMN_DATA_DOUBLE = 3;
 const int COLUMN_DATA_CHAR_BLOB = 4;
 const int COLUMN_DATA_DOUBLE_BLOB = 5;
+
+/// Whether a data type is one of the two blob types.
+inline bool isBlobDataType(int dataType)
+{
+    return dataType == COLUMN_DATA_CHAR_BLOB || dataType == COLUMN_DATA_DOUBLE_BLOB;
+}
 
 /// DelVersion of a column that no model version has removed.
 const int COLUMN_DEL_VERSION_NONE = 999999;
@@ -62,6 +69,12 @@ public:
     /// first character, the new first character lower-cased ("SOrderNo"
     /// gives "_orderNo"; one character or none gives "_").
     static std::string NameToDAOAttriName(std::string name);
+
+    // For the library's own use; not part of the host interface.
+
+    /// The physical column of the service library that names this column:
+    /// its name, physical name and data type; the rest as constructed.
+    MNormalColumn physicalColumn() const;
 
     int _addVersion;            ///< "AddVersion": first model version holding it
     int _dataType;              ///< "DataType": COLUMN_DATA_*; 1 when new

@@ -6,18 +6,6 @@
 
 namespace VantorSpace {
 
-std::string writeRowText(const ITableData& row, int count)
-{
-    std::string text;
-    for (int i = 0; i < count && i < ITABLEDATA_MAX_COLS; ++i) {
-        if (i > 0) {
-            text += ROW_TEXT_SEPARATOR;
-        }
-        text += row._colValue[i];
-    }
-    return text;
-}
-
 std::string writeRowText(const std::vector<std::string>& values)
 {
     std::string text;
@@ -28,6 +16,28 @@ std::string writeRowText(const std::vector<std::string>& values)
         text += values[i];
     }
     return text;
+}
+
+std::string writeRowText(const ITableData& row, int count)
+{
+    const int n = count < ITABLEDATA_MAX_COLS ? count : ITABLEDATA_MAX_COLS;
+    return writeRowText(std::vector<std::string>(row._colValue, row._colValue + (n > 0 ? n : 0)));
+}
+
+int rowTextMisfit(const std::vector<std::string>& values)
+{
+    if (values.size() == 1 && values.front().empty()) {
+        return 0;
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string& value = values[i];
+        const bool last = i + 1 == values.size();
+        if (value.find(ROW_TEXT_SEPARATOR) != std::string::npos || value == ROW_TEXT_EMPTY_TOKEN ||
+            (!last && StringHelper::stringEndWith(value, "@#"))) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 ResultMsg readRowText(const std::string& text, std::vector<std::string>& values)

@@ -17,13 +17,20 @@ inline const char* const ROW_TEXT_SEPARATOR = "@#@";
 /// The empty-value token: a value that equals it reads as the empty value.
 inline const char* const ROW_TEXT_EMPTY_TOKEN = "!#@$!^%&^@%$";
 
-/// The row text of slots 0 to `count` - 1 of `row`. A value that holds the
-/// separator, or equals the empty-value token, cannot be read back as it
-/// was; every other value can.
+/// The row text of `values`. Only values for which rowTextCarries holds
+/// read back as they were.
+std::string writeRowText(const std::vector<std::string>& values);
+
+/// The same for slots 0 to `count` - 1 of `row`.
 std::string writeRowText(const ITableData& row, int count);
 
-/// The same for values given as a list.
-std::string writeRowText(const std::vector<std::string>& values);
+/// The position of the first value of `values` that its row text cannot
+/// carry, -1 when it carries all of them. It cannot carry a value that
+/// holds the separator or equals the empty-value token, a value other than
+/// the last that ends with "@#" (the separator after it would be found one
+/// place early; a GBK character whose trail byte is "@" followed by "#"
+/// counts), nor a row of one empty value (an empty text has no values).
+int rowTextMisfit(const std::vector<std::string>& values);
 
 /// The values of a row text: every piece between two separators (found from
 /// the left), empty or not, so that a text with k separators has k + 1

@@ -258,6 +258,19 @@ TEST_F(InstanceTest, AnExistingFolderIsTakenHoweverItIsWritten)
     EXPECT_TRUE(fs::exists(dir.file("here.db")));
 }
 
+TEST_F(InstanceTest, APathThatNamesNoFolderMakesNoFile)
+{
+    vtrtest::writeText(dir.file("plain"), "x");
+    for (const std::string& folder : {std::string(""), std::string("   "),
+                                      vtrtest::winPath(dir.file("plain"))}) {
+        SCOPED_TRACE("[" + folder + "]");
+        const ResultMsg rm = model->createInstance(folder, "vtr-never-made.db");
+        EXPECT_EQ(rm.rCode, RUN_FAIL);
+        EXPECT_EQ(rm.rMsg, "ERROR: 建立实例文件保存目录失败.");
+    }
+    EXPECT_FALSE(fs::exists("/vtr-never-made.db"));
+}
+
 TEST_F(InstanceTest, AModelOfNoStoredProjectMakesNoFile)
 {
     M_EntityModelDAO orphan;
@@ -357,6 +370,52 @@ TEST_F(InstanceTest, BlobsMoveOnlyThroughTheBlobMembers)
     EXPECT_EQ(fileRows(), (Texts{"1|Anna|32"}));
 }
 
+TEST_F(InstanceTest, AValueThatRowTextCannotCarryIsNotHandedOut)
+{
+    openInstance();
+    // Written directly: "Ann@#" followed by the separator would read back as
+    // "Ann" and "#@31".
+    vtrtest::execSql(instanceFile(), "INSERT INTO \"" + person->_innerName + "\" (\"" +
+                                         name->_innerName + "\", \"" + age->_innerName +
+                                         "\") VALUES ('Ann@#', 31)");
+    ColumnList columns;
+    std::list<std::string> rows = {"kept"};
+    const ResultMsg rm = person->getData(columns.items, rows);
+    EXPECT_EQ(rm.rCode, RUN_FAIL);
+    EXPECT_NE(rm.rMsg.find(name->_innerName), std::string::npos) << rm.rMsg;
+    EXPECT_TRUE(columns.items.empty());
+    EXPECT_EQ(rows, std::list<std::string>{"kept"});
+}
+
+TEST_F(RowTextTest, MisfitsAreFoundBeforeTheyAreWritten)
+{
+    struct Case {
+        Texts values;
+        int misfit;
+    };
+    const Case cases[] = {
+        {{"7", "Ann", "31"}, -1},
+        {{"7", "Ann@", "31"}, -1},
+        {{"7", "#@Ann", "31"}, -1},
+        {{"7", "Ann@#"}, -1},  // the last value may end so
+        {{"7", "Ann@#", "31"}, 1},
+        {{"7", "丂#", "31"}, 1},  // a trail byte "@" before "#"
+        {{"a@#@b"}, 0},
+        {{"7", ROW_TEXT_EMPTY_TOKEN}, 1},
+        {{""}, 0},
+        {{"", ""}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(writeRowText(c.values));
+        EXPECT_EQ(rowTextMisfit(c.values), c.misfit);
+        if (c.misfit < 0) {
+            Texts back;
+            ASSERT_EQ(readRowText(writeRowText(c.values), back).rCode, RUN_SUCCESS);
+            EXPECT_EQ(back, c.values);
+        }
+    }
+}
+
 TEST_F(InstanceTest, BlobMembersRefuseRowsWithoutAKey)
 {
     openInstance();
@@ -446,7 +505,7 @@ TEST_F(InstanceTest, ReadingNeedsTheWorkDatabasesVersionInTheConfiguration)
     rows = {"kept"};
     rm = person->getData(columns.items, rows);
     EXPECT_EQ(rm.rCode, RUN_FAIL);
-    EXPECT_EQ(rm.rMsg.rfind("找不到所属数据模型信息。", 0), 0u) << rm.rMsg;
+    EXPECT_EQ(rm.rMsg, "找不到所属数据模型信息。");
     EXPECT_TRUE(columns.items.empty());
     EXPECT_EQ(rows, std::list<std::string>{"kept"});
 }
