@@ -101,14 +101,25 @@ TEST(RunLogLogger, EntriesKeepTheirTextUpTo1023Bytes)
         {"appFunBegin", [&] { log.appFunBegin("f"); },
          {"[INFO] ", "[INFO] >> ++++++++++++++ [BEGIN]: f ++++++++++++++ "}},
         {"appFunRunPoint", [&] { log.appFunRunPoint("r"); }, {"[INFO] run>: r"}},
+        // "%STAMP%": the time of the call, read just before and just after it.
         {"writeHeader", [&] { log.writeHeader(); },
-         {"[INFO] --------------------------- VantorNEW Log " + StringHelper::currTimeStr(0) +
-              "-------------------------",
+         {"[INFO] --------------------------- VantorNEW Log %STAMP%-------------------------",
           "[INFO] [Process Path]  " + log.processPath}},
+    };
+    const auto stamped = [](std::vector<std::string> lines, const std::string& stamp) {
+        for (std::string& line : lines) {
+            const size_t at = line.find("%STAMP%");
+            if (at != std::string::npos) {
+                line.replace(at, 7, stamp);
+            }
+        }
+        return lines;
     };
     for (const Case& c : cases) {
         const size_t before = fs::exists(builtInLogFile()) ? readLines(builtInLogFile()).size() : 0;
+        const std::string stampBefore = StringHelper::currTimeStr(0);
         c.call();
+        const std::string stampAfter = StringHelper::currTimeStr(0);
         const std::vector<std::string> lines =
             fs::exists(builtInLogFile()) ? readLines(builtInLogFile()) : std::vector<std::string>{};
         ASSERT_GE(lines.size(), before) << c.what;
@@ -116,7 +127,9 @@ TEST(RunLogLogger, EntriesKeepTheirTextUpTo1023Bytes)
         for (size_t i = before; i < lines.size(); ++i) {
             added.push_back(levelAndMessage(lines[i]));
         }
-        EXPECT_EQ(added, c.lines) << c.what;
+        if (added != stamped(c.lines, stampBefore)) {
+            EXPECT_EQ(added, stamped(c.lines, stampAfter)) << c.what;
+        }
     }
     EXPECT_FALSE(fs::exists("DB_Log"));
 }
