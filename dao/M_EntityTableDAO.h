@@ -165,6 +165,18 @@ public:
     /// table and rows as they were.
     ResultMsg importData(std::list<M_NormalColumnDAO*> columnList, std::list<std::string> valueList);
 
+    // Source code of the table's generated classes.
+
+    /// Writes into `folderPath` (made when missing) the DAO and Mapper
+    /// header and source of this table seen through `model`'s version, its
+    /// registration lines and a white-box test header; the paths written go
+    /// to `files`. rCode counts the files that could not be written.
+    ResultMsg CreateCode(M_EntityModelDAO* model, std::string folderPath,
+                         std::list<std::string>& files);
+    /// The DAO class name of a table name: without its first two
+    /// characters, the next upper-cased, then "DAO" (T_order: OrderDAO).
+    static std::string tableNameToDAOName(std::string tableName);
+
     int _addVersion;            ///< "AddVersion": first model version holding it
     int _countType;             ///< "CountType": 0 many rows, 1 a single row
     int _delVersion;            ///< "DelVersion": first version without it; 999999 when new

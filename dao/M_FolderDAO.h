@@ -112,6 +112,11 @@ public:
     /// order of the walk.
     virtual ResultMsg delself(std::string& records, int commitType = COMMIT_T_IMMEDIATELY);
 
+    /// Writes into `folderPath` (made when missing) the header and source
+    /// of the base DAO class that this folder owns; refused unless
+    /// _isGenerateDAO is 1. The paths written go to `files`.
+    ResultMsg CreateCode(std::string folderPath, std::list<std::string>& files);
+
     // For the library's own use; not part of the host interface.
 
     /// Every folder below this one, each once: the direct sub-folders of a
