@@ -151,6 +151,13 @@ ResultMsg CodeCreator::checkNames()
         if (!isIdentifier(dao)) {
             return notAnIdentifier("数据模块名称", _pFolder->_name);
         }
+        // A parent that owns a class gives the base class its name.
+        OwnedPtr<M_FolderDAO> parent;
+        M_FolderDAO::FindByID(_pFolder->_t_M_FolderID, parent.ptr);
+        if (parent.ptr != nullptr && parent.ptr->_isGenerateDAO == 1 &&
+            !isIdentifier(tableNameToDAOName(parent.ptr->_name))) {
+            return notAnIdentifier("上级数据模块名称", parent.ptr->_name);
+        }
         return ResultMsg();
     }
     const std::string dao = tableNameToDAOName(_pEntityTable->_name);
@@ -162,8 +169,12 @@ ResultMsg CodeCreator::checkNames()
         return failResult("ERROR:CodeCreator::CreateCode():数据类的属性多于一行所能容纳的" +
                           StringHelper::int2String(ITABLEDATA_MAX_COLS - 1) + "个，不生成代码。");
     }
+    // A column name becomes the member "_" + Lo(A), the variable Lo(A) and
+    // the variable of the whole name lower-cased with a number.
     for (const M_NormalColumnDAO* column : _columnList) {
-        if (column->_name.size() < 2 || !isIdentifier(NameToDAOAttriName(column->_name))) {
+        const std::string member = NameToDAOAttriName(column->_name);
+        if (column->_name.size() < 2 || !isIdentifier(member) || !isIdentifier(member.substr(1)) ||
+            !isIdentifier(StringHelper::strToLower(column->_name))) {
             return notAnIdentifier("数据属性名称", column->_name);
         }
     }
