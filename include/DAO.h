@@ -1,5 +1,6 @@
-// Common library: the base of every persistent object, the registry of DAO
-// classes, the generic finder and the one-to-many relation tool.
+// Common library: the base of every persistent object and the bases of the
+// objects of the platform's own databases, the registry of DAO classes, the
+// generic finder and the one-to-many relation tool.
 #pragma once
 
 #include <list>
@@ -8,7 +9,15 @@
 #include <vector>
 
 #include "InstanceDataModel.h"
+#include "ProjectDAO.h"
 #include "ResultReturnCode.h"
+#include "VtrHostNames.h"
+
+// A host, and the code generated for it, also gets the facade with this
+// header, and through it the run log and the text helpers.
+#ifndef VTR_BUILDING_SYSTEM
+#include "VantorNew.h"
+#endif
 
 namespace VantorSpace {
 
@@ -46,6 +55,41 @@ public:
     int _ID;            ///< row key; below 1 while not stored
     std::string _name;  ///< the object's name
     int _daoKind;       ///< kind code, written by constructors only
+};
+
+/// Base of the objects of project-management data (the generated classes of
+/// the model "M_ProjectManage"): their rows lie in the current configuration
+/// database.
+class totalDAO : public DAO {
+public:
+    totalDAO() {}
+    ~totalDAO() override;
+
+    /// VantorNew::getCurrVtrConfigIDM(): the configuration database.
+    InstanceDataManager* getIDM() override;
+};
+
+/// Base of the objects of a project's sub-database (the generated classes of
+/// the model "M_ProjectData"): their rows lie in the current work database.
+class subDBDAO : public DAO {
+public:
+    subDBDAO() {}
+    ~subDBDAO() override;
+
+    /// VantorNew::getCurrentWorkDBIDM(): the work database.
+    InstanceDataManager* getIDM() override;
+};
+
+/// Base of the objects of data dictionaries (the generated classes of the
+/// model "M_DataDictionary"): their rows lie, with the dictionaries' base
+/// data, in the current configuration database.
+class dataDictionaryDAO : public DAO {
+public:
+    dataDictionaryDAO() {}
+    ~dataDictionaryDAO() override;
+
+    /// VantorNew::getCurrVtrConfigIDM(): the configuration database.
+    InstanceDataManager* getIDM() override;
 };
 
 /// Registry of DAO classes by class name; the host fills it.

@@ -10,6 +10,7 @@
 
 #include "InstanceDataModel.h"
 #include "ResultReturnCode.h"
+#include "VtrHostNames.h"
 #include "VtrSession.h"
 
 namespace VantorSpace {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "VtrHostNames.h"
+
 namespace VantorSpace {
 
 const int COL_TYPE_INT = 1;     ///< an integer written as decimal text

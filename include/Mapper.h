@@ -5,6 +5,7 @@
 #include <string>
 
 #include "InstanceDataModel.h"
+#include "VtrHostNames.h"
 
 namespace VantorSpace {
 
@@ -30,6 +31,13 @@ public:
 class subDBMapper : public Mapper {
 public:
     subDBMapper() {}
+};
+
+/// Base of the mappers of the project-management tables (those of totalDAO
+/// classes); it adds nothing to Mapper either.
+class totalMapper : public Mapper {
+public:
+    totalMapper() {}
 };
 
 /// Frees a mapper that createMapper() handed out.

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "VtrHostNames.h"
+
 namespace VantorSpace {
 
 const int RUN_SUCCESS = 0;  ///< the operation succeeded

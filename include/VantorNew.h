@@ -6,7 +6,16 @@
 
 #include "DataManager.h"
 #include "ResultReturnCode.h"
+#include "VtrHostNames.h"
 #include "VtrSession.h"
+
+// A host, and the code generated for it, reaches the run log that LOGGER()
+// hands out and the text helpers through this header: both are the common
+// tools' (the folder VtrCommonTools must be on the host's include path).
+#ifndef VTR_BUILDING_SYSTEM
+#include "LogManager.h"
+#include "StringHelper.h"
+#endif
 
 namespace VantorSpace {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ResultReturnCode.h"
+#include "VtrHostNames.h"
 
 namespace VantorSpace {
 
