@@ -1,6 +1,9 @@
 #include "CodeCreator.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -147,9 +150,15 @@ ResultMsg CodeCreator::CreateCode(std::string folderPath, std::list<std::string>
 ResultMsg CodeCreator::checkNames()
 {
     if (_pFolder != nullptr) {
+        // A name of two characters would make the class "DAO" itself.
         const std::string dao = tableNameToDAOName(_pFolder->_name);
-        if (!isIdentifier(dao)) {
+        if (_pFolder->_name.size() < 3 || !isIdentifier(dao)) {
             return notAnIdentifier("数据模块名称", _pFolder->_name);
+        }
+        const std::string& model = _pEntityModel->_name;
+        if (model == "M_ProjectManage" || model == "M_ProjectData" ||
+            model == "M_DataDictionary" || model == "M_TLX") {
+            return ResultMsg();  // a reserved model fixes the base class
         }
         // A parent that owns a class gives the base class its name.
         OwnedPtr<M_FolderDAO> parent;
@@ -190,7 +199,7 @@ ResultMsg CodeCreator::checkNames()
     }
     std::string base = baseClassName();
     StringHelper::TrimSpace(base);
-    if (!isIdentifier(base)) {
+    if (!isIdentifier(base) || base == dao) {
         return notAnIdentifier("基类名称", base);
     }
     return ResultMsg();
@@ -249,23 +258,27 @@ std::string CodeCreator::dataTypeToColTypeName(int dataType)
 
 namespace {
 
-/// Whether `text` is a decimal integer literal: an optional sign, digits.
+/// Whether `text` is a decimal integer literal of an int: an optional sign,
+/// digits without a leading zero (that would be octal), within range.
 bool isIntegerLiteral(const std::string& text)
 {
-    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-    if (i == text.size()) {
+    const size_t first = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (first == text.size() || (text[first] == '0' && text.size() > first + 1)) {
         return false;
     }
-    for (; i < text.size(); ++i) {
+    for (size_t i = first; i < text.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
             return false;
         }
     }
-    return true;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return errno == 0 && value >= INT_MIN && value <= INT_MAX;
 }
 
-/// Whether `text` is a floating literal of C++ as strtod reads it, in
-/// decimal digits only (no hexadecimal, infinity or not-a-number).
+/// Whether `text` is a decimal floating literal of a finite double: digits
+/// with a "." or an exponent (a bare integer must be one without a leading
+/// zero), no hexadecimal, infinity or not-a-number.
 bool isFloatingLiteral(const std::string& text)
 {
     for (char c : text) {
@@ -273,9 +286,13 @@ bool isFloatingLiteral(const std::string& text)
             return false;
         }
     }
+    if (text.find_first_of(".eE") == std::string::npos) {
+        return isIntegerLiteral(text);
+    }
+    errno = 0;
     char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0' &&
+    const double value = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' && errno == 0 && std::isfinite(value) &&
            text.find_first_of("0123456789") != std::string::npos;
 }
 
@@ -354,9 +371,35 @@ std::string CodeCreator::baseClassName()
 
 // ----------------------------------------------------------- safe texts --
 
+namespace {
+
+/// The keywords of C++17 (and the alternative tokens): no identifier.
+bool isKeyword(const std::string& text)
+{
+    static const char* const kKeywords[] = {
+        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break",
+        "case", "catch", "char", "char16_t", "char32_t", "class", "compl", "const", "constexpr",
+        "const_cast", "continue", "decltype", "default", "delete", "do", "double",
+        "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
+        "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
+        "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private",
+        "protected", "public", "register", "reinterpret_cast", "return", "short", "signed",
+        "sizeof", "static", "static_assert", "static_cast", "struct", "switch", "template",
+        "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "union",
+        "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq"};
+    for (const char* keyword : kKeywords) {
+        if (text == keyword) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool CodeCreator::isIdentifier(const std::string& text)
 {
-    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) {
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0])) || isKeyword(text)) {
         return false;
     }
     for (char c : text) {
@@ -408,8 +451,12 @@ std::string CodeCreator::commentText(const std::string& text)
             c = ' ';
         }
     }
-    if (!out.empty() && out.back() == '\\') {
-        out += ' ';  // a final "\" would carry the comment into the next line
+    // A "\" before the line break, also with blanks between, joins the next
+    // line to the comment: such a text ends with "." instead.
+    size_t end = out.find_last_not_of(" \t");
+    if (end != std::string::npos && out[end] == '\\') {
+        out.erase(end + 1);
+        out += '.';
     }
     return out;
 }

@@ -81,14 +81,15 @@ public:
     /// class, else the first such parent of an owning folder, else " DAO ".
     std::string baseClassName();
     /// Whether `text` is a C++ identifier: a letter or "_", then letters,
-    /// digits or "_" (ASCII only).
+    /// digits or "_" (ASCII only), and no keyword.
     static bool isIdentifier(const std::string& text);
     /// `text` as it may stand between the double quotes of a string
     /// literal: "\", the double quote and line breaks escaped.
     static std::string literalText(const std::string& text);
     /// `text` as it may stand in a "///" comment: one line (line breaks
-    /// become blanks), never ending in a byte "\" (a blank is added), so the
-    /// comment cannot run on into the next line.
+    /// become blanks), never ending in a byte "\" (also before final
+    /// blanks; such a text ends with "." instead), so the comment cannot run
+    /// on into the next line.
     static std::string commentText(const std::string& text);
     /// Opens the step's file `name` in `folderPath` (emptied, or appended to
     /// with `append`); on success its path goes to `files`, else the step's

@@ -414,7 +414,7 @@ ResultMsg CodeCreator::Code_DAO_cpp(std::string folderPath, std::list<std::strin
                 "\tif (rm.rCode != RUN_SUCCESS)\n\t{\n"
                 "\t\tVantorNew::LOGGER()->appendError(pmapper->_entityInnerName + \"" +
                 dao + "::" + face->_name +
-                "()\", rm.rMsg);\n\t}\n\n\treleaseMapper(pmapper);\n\treturn rm;\n}\n";
+                "()\", rm.rMsg);\n\t}\n\n\tdelete pmapper;\n\treturn rm;\n}\n";
     }
 
     out << body;

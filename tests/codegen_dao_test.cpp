@@ -316,7 +316,7 @@ const char* const kSourceTail =
     "\t\tVantorNew::LOGGER()->appendError(pmapper->_entityInnerName + \"ItemDAO::DelByAge()\", rm.rMsg);\n"
     "\t}\n"
     "\n"
-    "\treleaseMapper(pmapper);\n"
+    "\tdelete pmapper;\n"
     "\treturn rm;\n"
     "}\n";
 
@@ -600,8 +600,8 @@ TEST_F(CodeDAO, MetadataTextsStayInsideTheirCommentsAndLiterals)
     const std::string header = vtrtest::readText(outDir() + "/RawDAO.h");
     const std::string source = vtrtest::readText(outDir() + "/RawDAO.cpp");
 
-    EXPECT_NE(header.find("\t/// 表  int x; \\ \n\tclass RawDAO"), std::string::npos) << header;
-    EXPECT_NE(header.find("\t\t_size;\t\t///<尺寸\\ \n"), std::string::npos) << header;
+    EXPECT_NE(header.find("\t/// 表  int x; \\.\n\tclass RawDAO"), std::string::npos) << header;
+    EXPECT_NE(header.find("\t\t_size;\t\t///<尺寸\\.\n"), std::string::npos) << header;
     EXPECT_NE(source.find("updateIBlobTableData(\"T\\\"\\\\n\", \"B\\\"); x(\\\"\\\\\",pdata"),
               std::string::npos)
         << source;

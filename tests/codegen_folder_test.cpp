@@ -216,7 +216,7 @@ TEST_F(CodegenFolder, CommentLineIsTheDisplayNameOrElseTheDescription)
         // A line break or a final "\" would carry the comment into code.
         {"", "Goods\nclass Evil {};", "Goods class Evil {};", "Goods\nclass Evil {};"},
         {"Goods\r\n#define X", "", "Goods  #define X", "Goods\r\n#define X"},
-        {"Goods\\", "", "Goods\\ ", "Goods\\"},
+        {"Goods\\", "", "Goods\\.", "Goods\\"},
     };
     auto model = newModel("Shop");
     auto shop = rootFolder(*model, "F_Shop", 1);

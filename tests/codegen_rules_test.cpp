@@ -17,6 +17,7 @@
 #include "M_FindByInterfaceDAO.h"
 #include "M_FolderDAO.h"
 #include "M_NormalColumnDAO.h"
+#include "StringHelper.h"
 #include "TestSupport.h"
 
 using namespace VantorSpace;
@@ -78,6 +79,14 @@ TEST(CodegenRules, TypeTextsAndDefaultValues)
         {1, "0x10", "0"},
         {3, "1.5)", "0.0"},
         {3, "nan", "0.0"},
+        {1, "08", "0"},    // octal, and not even that
+        {1, "010", "0"},   // octal 8, not ten
+        {1, "99999999999", "0"},
+        {3, "08", "0.0"},
+        {3, "08.5", "08.5"},
+        {3, "1e999", "0.0"},
+        {1, "0", "0"},
+        {1, "-0", "-0"},
         // Text is escaped, so it stays inside its literal.
         {2, "a\"b\\c", "\"a\\\"b\\\\c\""},
         {2, "line\nnext", "\"line\\nnext\""},
@@ -98,8 +107,9 @@ TEST(CodegenRules, LiteralAndCommentTexts)
     EXPECT_EQ(CodeCreator::literalText("项目名称"), "项目名称");
 
     EXPECT_EQ(CodeCreator::commentText("one\ntwo\r\nthree"), "one two  three");
-    EXPECT_EQ(CodeCreator::commentText("ends in \\"), "ends in \\ ");
-    EXPECT_EQ(CodeCreator::commentText("GBK " + gbkBackslash), "GBK " + gbkBackslash + " ");
+    EXPECT_EQ(CodeCreator::commentText("ends in \\"), "ends in \\.");
+    EXPECT_EQ(CodeCreator::commentText("blanks after \\ \t "), "blanks after \\.");
+    EXPECT_EQ(CodeCreator::commentText("GBK " + gbkBackslash), "GBK " + gbkBackslash + ".");
     EXPECT_EQ(CodeCreator::commentText("plain"), "plain");
 
     const struct {
@@ -107,7 +117,8 @@ TEST(CodegenRules, LiteralAndCommentTexts)
         bool identifier;
     } names[] = {{"OrderDAO", true}, {"_x1", true},   {"1x", false},      {"", false},
                  {"a b", false},     {"a-b", false},  {"x;y", false},     {"项目", false},
-                 {"a/b", false},     {"..", false},   {"A_b_9", true}};
+                 {"a/b", false},     {"..", false},   {"A_b_9", true},
+                 {"class", false},   {"delete", false}, {"classes", true}};
     for (const auto& n : names) {
         EXPECT_EQ(CodeCreator::isIdentifier(n.text), n.identifier) << n.text;
     }
@@ -228,4 +239,69 @@ TEST_F(CodegenDriver, AFolderWithoutItsOwnClassIsRefused)
         EXPECT_EQ(rm.rMsg, "ERROR:_isGenerateDAO == 0，不能生成接口代码");
         EXPECT_TRUE(files.empty());
     }
+}
+
+TEST_F(CodegenDriver, EveryStepRunsAndTheLastFailureIsNamed)
+{
+    auto model = newModel("M");
+    auto folder = newFolder(*model, "Main");
+    auto table = newTable(*folder, "T_order");
+    newColumn(*table, *model, "SCode", COLUMN_DATA_STRING);
+
+    // Forward slashes and a doubled separator are normalised, the folder made.
+    std::string slashes = vtrtest::winPath(dir.file("gen"));
+    for (char& c : slashes) {
+        c = c == '\\' ? '/' : c;
+    }
+    std::list<std::string> files = {"kept"};
+    ResultMsg rm = table->CreateCode(model.get(), slashes + "//out", files);
+    ASSERT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+    EXPECT_EQ(rm.rMsg, "");
+    const std::string out = vtrtest::winPath(dir.file("gen")) + "\\out\\";
+    const std::string test = "Test_OrderDAO_" + StringHelper::currTimeStr(3) + ".h";
+    EXPECT_EQ(files, (std::list<std::string>{"kept", out + "OrderDAO.h", out + "OrderDAO.cpp",
+                                             out + "OrderMapper.h", out + "OrderMapper.cpp",
+                                             out + "RegisterDAO_Code.txt", out + test}));
+
+    // Two files cannot be written: the others still are, rCode counts both.
+    fs::create_directories(dir.file("gen2/OrderMapper.cpp"));
+    fs::create_directories(dir.file("gen2/" + test));
+    files.clear();
+    rm = table->CreateCode(model.get(), vtrtest::winPath(dir.file("gen2")), files);
+    EXPECT_EQ(rm.rCode, 2);
+    EXPECT_EQ(rm.rMsg, " ERROR:Code_WhiteBoxTest_h()出错。ERROR:建立DAO_Test_h文件失败。");
+    EXPECT_EQ(files.size(), 4u);
+
+    // A target that cannot be a folder.
+    vtrtest::writeText(dir.file("plain"), "x");
+    files.clear();
+    rm = table->CreateCode(model.get(), vtrtest::winPath(dir.file("plain")), files);
+    EXPECT_EQ(rm.rCode, RUN_FAIL);
+    EXPECT_EQ(rm.rMsg, "ERROR: 建立源代码文件保存目录失败.");
+    EXPECT_TRUE(files.empty());
+}
+
+TEST_F(CodegenDriver, KeywordsShortFolderNamesAndSelfBasesAreRefused)
+{
+    auto model = newModel("M");
+    auto plain = newFolder(*model, "Main");
+    auto keyword = newTable(*plain, "T_order");
+    newColumn(*keyword, *model, "SClass", COLUMN_DATA_STRING);  // a parameter named class
+
+    auto shortFolder = newFolder(*model, "F_");
+    shortFolder->_isGenerateDAO = 1;
+    ASSERT_EQ(shortFolder->save(0).rCode, RUN_SUCCESS);
+
+    auto same = newFolder(*model, "F_Item");  // owns ItemDAO, the table's own class
+    same->_isGenerateDAO = 1;
+    ASSERT_EQ(same->save(0).rCode, RUN_SUCCESS);
+    auto item = newTable(*same, "T_item");
+
+    std::list<std::string> files;
+    EXPECT_EQ(keyword->CreateCode(model.get(), vtrtest::winPath(dir.file("a")), files).rCode,
+              RUN_FAIL);
+    EXPECT_EQ(shortFolder->CreateCode(vtrtest::winPath(dir.file("b")), files).rCode, RUN_FAIL);
+    EXPECT_EQ(item->CreateCode(model.get(), vtrtest::winPath(dir.file("c")), files).rCode,
+              RUN_FAIL);
+    EXPECT_TRUE(files.empty());
 }
