@@ -86,8 +86,9 @@ std::string interfaceValue(int dataType, const std::string& param)
     return param;
 }
 
-/// The value expression of a find-key finder's parameter `param`: a text in
-/// single quotes with every single quote inside doubled, as finders take it.
+/// The value expression of a finder's parameter `param` (a find-key finder
+/// or a find-by interface): a text in single quotes with every single quote
+/// inside doubled, as the finders take it.
 std::string findKeyValue(int dataType, const std::string& param)
 {
     if (dataType == COLUMN_DATA_STRING) {
@@ -361,7 +362,7 @@ ResultMsg CodeCreator::Code_DAO_cpp(std::string folderPath, std::list<std::strin
                 conditions += "\tv_attrName.push_back(\"" + NameToDAOAttriName(group.name) +
                               "\");\n\tv_operation.push_back(\"" + literalText(group.operation) +
                               " \");\n\tv_attrValue.push_back(" +
-                              interfaceValue(group.dataType, param) + ");\n\n";
+                              findKeyValue(group.dataType, param) + ");\n\n";
             }
             if (i + 1 < groups.size()) {
                 params += ",";

@@ -274,7 +274,7 @@ const char* const kSourceTail =
     "\n"
     "\tv_attrName.push_back(\"_code\");\n"
     "\tv_operation.push_back(\"like \");\n"
-    "\tv_attrValue.push_back(scode);\n"
+    "\tv_attrValue.push_back([](std::string v) { StringHelper::string_replace(v, \"'\", \"''\"); return \"'\" + v + \"'\"; }(scode));\n"
     "\n"
     "\trm = dfinder.findByManyOrAttr(\"ItemDAO\", v_attrName, v_operation, v_attrValue, daolist);\n"
     "\n"
