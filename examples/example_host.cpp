@@ -20,6 +20,7 @@
 
 #include "DAO.h"
 #include "LogManager.h"
+#include "MetaDAORegistry.h"
 #include "M_DelByInterfaceDAO.h"
 #include "M_DictDataDAO.h"
 #include "M_DictItemDAO.h"
@@ -188,19 +189,7 @@ int run(const std::string& folder)
     std::cout << "configuration database: " << db << "\n";
 
     // The registry through which the common library builds objects by name.
-    _DAOTypeObjectMap["M_ProjectDAO"] = M_ProjectDAO::createObject;
-    _DAOTypeObjectMap["M_EntityModelDAO"] = M_EntityModelDAO::createObject;
-    _DAOTypeObjectMap["M_FolderDAO"] = M_FolderDAO::createObject;
-    _DAOTypeObjectMap["M_EntityTableDAO"] = M_EntityTableDAO::createObject;
-    _DAOTypeObjectMap["M_FindByInterfaceDAO"] = M_FindByInterfaceDAO::createObject;
-    _DAOTypeObjectMap["M_DelByInterfaceDAO"] = M_DelByInterfaceDAO::createObject;
-    _DAOTypeObjectMap["M_SceneInfoDAO"] = M_SceneInfoDAO::createObject;
-    _DAOTypeObjectMap["M_R_FolderTableDAO"] = M_R_FolderTableDAO::createObject;
-    _DAOTypeObjectMap["M_R_ModelTableDAO"] = M_R_ModelTableDAO::createObject;
-    _DAOTypeObjectMap["M_NormalColumnDAO"] = M_NormalColumnDAO::createObject;
-    _DAOTypeObjectMap["M_DictItemDAO"] = M_DictItemDAO::createObject;
-    _DAOTypeObjectMap["M_DictDataDAO"] = M_DictDataDAO::createObject;
-    _DAOTypeObjectMap["M_XMLTemplateDAO"] = M_XMLTemplateDAO::createObject;
+    registerMetaDAOClasses();
 
     M_ProjectDAO first;
     first._name = "Survey";

@@ -106,6 +106,7 @@ std::string queryPlan(const std::string& dbPath, const std::string& sql)
 }  // namespace vtrtest
 
 #include "DAO.h"
+#include "MetaDAORegistry.h"
 #include "M_DelByInterfaceDAO.h"
 #include "M_DictDataDAO.h"
 #include "M_DictItemDAO.h"
@@ -148,20 +149,7 @@ std::vector<std::string> runLogEntries()
 
 void registerDAOClasses()
 {
-    using namespace VantorSpace;
-    _DAOTypeObjectMap["M_ProjectDAO"] = M_ProjectDAO::createObject;
-    _DAOTypeObjectMap["M_EntityModelDAO"] = M_EntityModelDAO::createObject;
-    _DAOTypeObjectMap["M_FolderDAO"] = M_FolderDAO::createObject;
-    _DAOTypeObjectMap["M_EntityTableDAO"] = M_EntityTableDAO::createObject;
-    _DAOTypeObjectMap["M_FindByInterfaceDAO"] = M_FindByInterfaceDAO::createObject;
-    _DAOTypeObjectMap["M_DelByInterfaceDAO"] = M_DelByInterfaceDAO::createObject;
-    _DAOTypeObjectMap["M_SceneInfoDAO"] = M_SceneInfoDAO::createObject;
-    _DAOTypeObjectMap["M_R_FolderTableDAO"] = M_R_FolderTableDAO::createObject;
-    _DAOTypeObjectMap["M_R_ModelTableDAO"] = M_R_ModelTableDAO::createObject;
-    _DAOTypeObjectMap["M_NormalColumnDAO"] = M_NormalColumnDAO::createObject;
-    _DAOTypeObjectMap["M_XMLTemplateDAO"] = M_XMLTemplateDAO::createObject;
-    _DAOTypeObjectMap["M_DictItemDAO"] = M_DictItemDAO::createObject;
-    _DAOTypeObjectMap["M_DictDataDAO"] = M_DictDataDAO::createObject;
+    VantorSpace::registerMetaDAOClasses();
 }
 
 void ConfigDBTest::SetUp()

@@ -32,6 +32,7 @@
 #include "M_SceneInfoDAO.h"
 #include "M_XMLTemplateDAO.h"
 #include "Mapper.h"
+#include "MetaDAORegistry.h"
 #include "VantorNew.h"
 
 // The "#include" lines of the registration file, as a host pastes them.
@@ -65,19 +66,7 @@ string winPath(const string& native)
 
 void registerClasses()
 {
-    _DAOTypeObjectMap["M_ProjectDAO"] = M_ProjectDAO::createObject;
-    _DAOTypeObjectMap["M_EntityModelDAO"] = M_EntityModelDAO::createObject;
-    _DAOTypeObjectMap["M_FolderDAO"] = M_FolderDAO::createObject;
-    _DAOTypeObjectMap["M_EntityTableDAO"] = M_EntityTableDAO::createObject;
-    _DAOTypeObjectMap["M_FindByInterfaceDAO"] = M_FindByInterfaceDAO::createObject;
-    _DAOTypeObjectMap["M_DelByInterfaceDAO"] = M_DelByInterfaceDAO::createObject;
-    _DAOTypeObjectMap["M_SceneInfoDAO"] = M_SceneInfoDAO::createObject;
-    _DAOTypeObjectMap["M_R_FolderTableDAO"] = M_R_FolderTableDAO::createObject;
-    _DAOTypeObjectMap["M_R_ModelTableDAO"] = M_R_ModelTableDAO::createObject;
-    _DAOTypeObjectMap["M_NormalColumnDAO"] = M_NormalColumnDAO::createObject;
-    _DAOTypeObjectMap["M_XMLTemplateDAO"] = M_XMLTemplateDAO::createObject;
-    _DAOTypeObjectMap["M_DictItemDAO"] = M_DictItemDAO::createObject;
-    _DAOTypeObjectMap["M_DictDataDAO"] = M_DictDataDAO::createObject;
+    registerMetaDAOClasses();
     // The other lines of the registration file, as a host pastes them.
 #include "registered_calls.inc"
 }
