@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "DAO.h"
 #include "M_DelByInterfaceDAO.h"
 #include "M_DictDataDAO.h"
@@ -50,13 +51,13 @@
 #include "M_R_ModelTableDAO.h"
 #include "M_SceneInfoDAO.h"
 #include "M_XMLTemplateDAO.h"
+#include "MetaDAORegistry.h"
 #include "VantorNew.h"
 
 using namespace VantorSpace;
+using namespace vtrbench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const char* const kProgram = "model_delete_bench";
 const int kSizes[] = {50, 100, 200};
@@ -65,178 +66,9 @@ const double kMaxLibraryGrowth = 4.5;
 const int kDefaultRuns = 5;
 const int kMaxRuns = 20;
 
-/// A broken fixture or deletion: the measurement means nothing.
-struct BenchError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // ------------------------------------------------------------- folders --
 
-/// A new empty folder under `parent`, removed with
-/// everything in it when the object goes.
-class TempDir {
-public:
-    explicit TempDir(const std::filesystem::path& parent)
-    {
-        std::string tmpl = (parent / "vtrbench-XXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) {
-            throw BenchError("cannot create a temporary folder under " + parent.string());
-        }
-        _path = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
-/// Standard output goes to /dev/null while the object lives: storing a
-/// project prints its new GUID there, which has no place in the report.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::cout.flush();
-        std::fflush(stdout);
-        _saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (_saved >= 0 && null >= 0) {
-            dup2(null, STDOUT_FILENO);
-        }
-        if (null >= 0) {
-            close(null);
-        }
-    }
-    ~QuietStdout()
-    {
-        std::cout.flush();
-        std::fflush(stdout);
-        if (_saved >= 0) {
-            dup2(_saved, STDOUT_FILENO);
-            close(_saved);
-        }
-    }
-    QuietStdout(const QuietStdout&) = delete;
-    QuietStdout& operator=(const QuietStdout&) = delete;
-
-private:
-    int _saved = -1;
-};
-
 // -------------------------------------------------------------- SQLite --
-
-/// One SQLite connection of the bench's own.
-class Db {
-public:
-    Db(const std::string& path, int flags)
-    {
-        if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
-            std::string msg = _db ? sqlite3_errmsg(_db) : "cannot open";
-            sqlite3_close_v2(_db);
-            throw BenchError("opening " + path + ": " + msg);
-        }
-        sqlite3_busy_timeout(_db, 5000);
-    }
-    ~Db() { sqlite3_close_v2(_db); }
-    Db(const Db&) = delete;
-    Db& operator=(const Db&) = delete;
-
-    sqlite3* get() const { return _db; }
-
-    void exec(const std::string& sql)
-    {
-        char* err = nullptr;
-        if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-            std::string msg = err ? err : sqlite3_errmsg(_db);
-            sqlite3_free(err);
-            throw BenchError(sql + ": " + msg);
-        }
-    }
-
-private:
-    sqlite3* _db = nullptr;
-};
-
-/// One prepared statement; reset and unbound before every use. Every read
-/// is stepped to its end, so that no statement stays active and every
-/// write commits on its own, as in autocommit it must.
-class Statement {
-public:
-    Statement(Db& db, const std::string& sql) : _db(db.get()), _sql(sql)
-    {
-        if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &_stmt, nullptr) != SQLITE_OK) {
-            std::string msg = sqlite3_errmsg(_db);
-            sqlite3_finalize(_stmt);
-            throw BenchError("preparing " + sql + ": " + msg);
-        }
-    }
-    ~Statement() { sqlite3_finalize(_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    /// Ready for a new run with these integer parameters.
-    Statement& with(std::initializer_list<long long> params)
-    {
-        sqlite3_reset(_stmt);
-        sqlite3_clear_bindings(_stmt);
-        int index = 1;
-        for (long long p : params) {
-            sqlite3_bind_int64(_stmt, index++, p);
-        }
-        return *this;
-    }
-
-    /// The next row; false when done.
-    bool row()
-    {
-        const int rc = sqlite3_step(_stmt);
-        if (rc == SQLITE_ROW) {
-            return true;
-        }
-        if (rc != SQLITE_DONE) {
-            throw BenchError(_sql + ": " + sqlite3_errmsg(_db));
-        }
-        return false;
-    }
-
-    /// Runs a statement that returns no row.
-    void run()
-    {
-        while (row()) {
-        }
-    }
-
-    long long integer(int column) { return sqlite3_column_int64(_stmt, column); }
-    std::string text(int column)
-    {
-        const unsigned char* t = sqlite3_column_text(_stmt, column);
-        return t ? reinterpret_cast<const char*>(t) : "";
-    }
-
-    /// Every column of the current row as text, the way the platform reads
-    /// rows into its row records.
-    void readAll(std::vector<std::string>& out)
-    {
-        const int n = sqlite3_column_count(_stmt);
-        out.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            out[static_cast<size_t>(i)] = text(i);
-        }
-    }
-
-private:
-    sqlite3* _db;
-    sqlite3_stmt* _stmt = nullptr;
-    std::string _sql;
-};
 
 /// The one number that a count query with these parameters gives.
 long long countRows(Db& db, const std::string& sql, std::initializer_list<long long> params = {})
@@ -247,30 +79,6 @@ long long countRows(Db& db, const std::string& sql, std::initializer_list<long l
 }
 
 // ------------------------------------------------------------- fixture --
-
-void registerDAOClasses()
-{
-    _DAOTypeObjectMap["M_ProjectDAO"] = M_ProjectDAO::createObject;
-    _DAOTypeObjectMap["M_EntityModelDAO"] = M_EntityModelDAO::createObject;
-    _DAOTypeObjectMap["M_FolderDAO"] = M_FolderDAO::createObject;
-    _DAOTypeObjectMap["M_EntityTableDAO"] = M_EntityTableDAO::createObject;
-    _DAOTypeObjectMap["M_FindByInterfaceDAO"] = M_FindByInterfaceDAO::createObject;
-    _DAOTypeObjectMap["M_DelByInterfaceDAO"] = M_DelByInterfaceDAO::createObject;
-    _DAOTypeObjectMap["M_SceneInfoDAO"] = M_SceneInfoDAO::createObject;
-    _DAOTypeObjectMap["M_R_FolderTableDAO"] = M_R_FolderTableDAO::createObject;
-    _DAOTypeObjectMap["M_R_ModelTableDAO"] = M_R_ModelTableDAO::createObject;
-    _DAOTypeObjectMap["M_NormalColumnDAO"] = M_NormalColumnDAO::createObject;
-    _DAOTypeObjectMap["M_XMLTemplateDAO"] = M_XMLTemplateDAO::createObject;
-    _DAOTypeObjectMap["M_DictItemDAO"] = M_DictItemDAO::createObject;
-    _DAOTypeObjectMap["M_DictDataDAO"] = M_DictDataDAO::createObject;
-}
-
-void check(const ResultMsg& rm, const std::string& step)
-{
-    if (rm.rCode != RUN_SUCCESS) {
-        throw BenchError(step + " failed (rCode " + std::to_string(rm.rCode) + "): " + rm.rMsg);
-    }
-}
 
 /// "Tab" and the number in three digits: no name starts with "TR_" or holds
 /// another table's name after a "_", so no table is a relation table of
@@ -369,25 +177,6 @@ void checkDeleted(const std::string& dbPath, int modelID, int tables, const std:
     if (!left.empty()) {
         throw BenchError(side + " deletion of the model of " + std::to_string(tables) +
                          " tables left rows behind: " + left);
-    }
-}
-
-/// A file copy of the library's database, page for page. The library's
-/// connection stays open, so its log is first written back into the main
-/// file and emptied; both files then start from the same state.
-void copyDatabase(const std::string& from, const std::string& to)
-{
-    {
-        Db db(from, SQLITE_OPEN_READWRITE);
-        Statement st(db, "PRAGMA wal_checkpoint(TRUNCATE)");
-        if (!st.row() || st.integer(0) != 0) {
-            throw BenchError("checkpointing " + from + " before the copy did not complete");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::copy_file(from, to, ec);
-    if (ec) {
-        throw BenchError("copying " + from + " to " + to + ": " + ec.message());
     }
 }
 
@@ -589,11 +378,6 @@ struct Best {
     double baseline = 0;
 };
 
-double seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
 double timeLibrary(int modelID)
 {
     M_EntityModelDAO* found = nullptr;
@@ -659,16 +443,9 @@ Best measure(const std::filesystem::path& work, int tables, int runs)
     return best;
 }
 
-std::string fixed(double value, int width)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%*.2f", width, value);
-    return buf;
-}
-
 int runBench(int runs)
 {
-    registerDAOClasses();
+    registerMetaDAOClasses();
     // No run log is installed: the library's silent fallback takes the
     // entries, so nothing is written to disk besides the databases.
     TempDir work(std::filesystem::temp_directory_path());

@@ -62,6 +62,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "DAO.h"
 #include "M_DelByInterfaceDAO.h"
 #include "M_DictDataDAO.h"
@@ -76,13 +77,13 @@
 #include "M_R_ModelTableDAO.h"
 #include "M_SceneInfoDAO.h"
 #include "M_XMLTemplateDAO.h"
+#include "MetaDAORegistry.h"
 #include "VantorNew.h"
 
 using namespace VantorSpace;
+using namespace vtrbench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const char* const kProgram = "row_data_bench";
 const int kSizes[] = {1000, 10000};
@@ -95,204 +96,9 @@ const int kReadRepeats = 5;
 const size_t kEvictionBytes = size_t(128) << 20;
 const char* const kSeparator = "@#@";
 
-/// A broken fixture or operation: the measurement means nothing.
-struct BenchError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // ------------------------------------------------------------- folders --
 
-/// A new empty folder under `parent`, removed with
-/// everything in it when the object goes.
-class TempDir {
-public:
-    explicit TempDir(const std::filesystem::path& parent)
-    {
-        std::string tmpl = (parent / "vtrbench-XXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) {
-            throw BenchError("cannot create a temporary folder under " + parent.string());
-        }
-        _path = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
-/// Standard output goes to /dev/null while the object lives: storing a
-/// project prints its new GUID there, which has no place in the report.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::cout.flush();
-        std::fflush(stdout);
-        _saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (_saved >= 0 && null >= 0) {
-            dup2(null, STDOUT_FILENO);
-        }
-        if (null >= 0) {
-            close(null);
-        }
-    }
-    ~QuietStdout()
-    {
-        std::cout.flush();
-        std::fflush(stdout);
-        if (_saved >= 0) {
-            dup2(_saved, STDOUT_FILENO);
-            close(_saved);
-        }
-    }
-    QuietStdout(const QuietStdout&) = delete;
-    QuietStdout& operator=(const QuietStdout&) = delete;
-
-private:
-    int _saved = -1;
-};
-
-/// The Windows form of a native absolute path, as the library takes paths:
-/// "C:" in front, every "/" a "\".
-std::string winPath(const std::filesystem::path& native)
-{
-    std::string out = "C:" + native.string();
-    std::replace(out.begin(), out.end(), '/', '\\');
-    return out;
-}
-
 // -------------------------------------------------------------- SQLite --
-
-/// One SQLite connection of the bench's own.
-class Db {
-public:
-    Db(const std::string& path, int flags)
-    {
-        if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
-            std::string msg = _db ? sqlite3_errmsg(_db) : "cannot open";
-            sqlite3_close_v2(_db);
-            throw BenchError("opening " + path + ": " + msg);
-        }
-        sqlite3_busy_timeout(_db, 5000);
-    }
-    ~Db() { sqlite3_close_v2(_db); }
-    Db(const Db&) = delete;
-    Db& operator=(const Db&) = delete;
-
-    sqlite3* get() const { return _db; }
-
-    void exec(const std::string& sql)
-    {
-        char* err = nullptr;
-        if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-            std::string msg = err ? err : sqlite3_errmsg(_db);
-            sqlite3_free(err);
-            throw BenchError(sql + ": " + msg);
-        }
-    }
-
-private:
-    sqlite3* _db = nullptr;
-};
-
-/// One prepared statement; reset and unbound before every use. Every read
-/// is stepped to its end, so that no statement stays active and every
-/// write commits on its own, as in autocommit it must.
-class Statement {
-public:
-    Statement(Db& db, const std::string& sql) : _db(db.get()), _sql(sql)
-    {
-        if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &_stmt, nullptr) != SQLITE_OK) {
-            std::string msg = sqlite3_errmsg(_db);
-            sqlite3_finalize(_stmt);
-            throw BenchError("preparing " + sql + ": " + msg);
-        }
-    }
-    ~Statement() { sqlite3_finalize(_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    /// Ready for a new run without parameters.
-    Statement& fresh()
-    {
-        sqlite3_reset(_stmt);
-        sqlite3_clear_bindings(_stmt);
-        return *this;
-    }
-
-    /// Ready for a new run with values[first], values[first + 1], ... as
-    /// text parameters 1, 2, ..., the way the platform binds row values.
-    Statement& withTexts(const std::vector<std::string>& values, size_t first)
-    {
-        fresh();
-        int index = 1;
-        for (size_t i = first; i < values.size(); ++i) {
-            const std::string& v = values[i];
-            sqlite3_bind_text(_stmt, index++, v.data(), static_cast<int>(v.size()),
-                              SQLITE_TRANSIENT);
-        }
-        return *this;
-    }
-
-    /// The next row; false when done.
-    bool row()
-    {
-        const int rc = sqlite3_step(_stmt);
-        if (rc == SQLITE_ROW) {
-            return true;
-        }
-        if (rc != SQLITE_DONE) {
-            throw BenchError(_sql + ": " + sqlite3_errmsg(_db));
-        }
-        return false;
-    }
-
-    /// Runs a statement that returns no row.
-    void run()
-    {
-        while (row()) {
-        }
-    }
-
-    long long integer(int column) { return sqlite3_column_int64(_stmt, column); }
-
-    /// The current row's columns as text joined by the row-text separator;
-    /// NULL and blobs are empty text, as the platform reads them.
-    std::string joined()
-    {
-        std::string out;
-        const int n = sqlite3_column_count(_stmt);
-        for (int i = 0; i < n; ++i) {
-            if (i > 0) {
-                out += kSeparator;
-            }
-            const int type = sqlite3_column_type(_stmt, i);
-            if (type == SQLITE_NULL || type == SQLITE_BLOB) {
-                continue;
-            }
-            const unsigned char* t = sqlite3_column_text(_stmt, i);
-            const int bytes = sqlite3_column_bytes(_stmt, i);
-            if (t != nullptr) {
-                out.append(reinterpret_cast<const char*>(t), static_cast<size_t>(bytes));
-            }
-        }
-        return out;
-    }
-
-private:
-    sqlite3* _db;
-    sqlite3_stmt* _stmt = nullptr;
-    std::string _sql;
-};
 
 std::string quoted(const std::string& name)
 {
@@ -325,50 +131,7 @@ bool hasTable(const std::string& dbPath, const std::string& table)
                                "name = '" + table + "'") == 1;
 }
 
-/// A file copy of a database that a library connection keeps open: its log
-/// is first written back into the main file and emptied, so that both files
-/// start from the same state.
-void copyDatabase(const std::string& from, const std::string& to)
-{
-    {
-        Db db(from, SQLITE_OPEN_READWRITE);
-        Statement st(db, "PRAGMA wal_checkpoint(TRUNCATE)");
-        if (!st.row() || st.integer(0) != 0) {
-            throw BenchError("checkpointing " + from + " before the copy did not complete");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::copy_file(from, to, ec);
-    if (ec) {
-        throw BenchError("copying " + from + " to " + to + ": " + ec.message());
-    }
-}
-
 // ------------------------------------------------------------- fixture --
-
-void registerDAOClasses()
-{
-    _DAOTypeObjectMap["M_ProjectDAO"] = M_ProjectDAO::createObject;
-    _DAOTypeObjectMap["M_EntityModelDAO"] = M_EntityModelDAO::createObject;
-    _DAOTypeObjectMap["M_FolderDAO"] = M_FolderDAO::createObject;
-    _DAOTypeObjectMap["M_EntityTableDAO"] = M_EntityTableDAO::createObject;
-    _DAOTypeObjectMap["M_FindByInterfaceDAO"] = M_FindByInterfaceDAO::createObject;
-    _DAOTypeObjectMap["M_DelByInterfaceDAO"] = M_DelByInterfaceDAO::createObject;
-    _DAOTypeObjectMap["M_SceneInfoDAO"] = M_SceneInfoDAO::createObject;
-    _DAOTypeObjectMap["M_R_FolderTableDAO"] = M_R_FolderTableDAO::createObject;
-    _DAOTypeObjectMap["M_R_ModelTableDAO"] = M_R_ModelTableDAO::createObject;
-    _DAOTypeObjectMap["M_NormalColumnDAO"] = M_NormalColumnDAO::createObject;
-    _DAOTypeObjectMap["M_XMLTemplateDAO"] = M_XMLTemplateDAO::createObject;
-    _DAOTypeObjectMap["M_DictItemDAO"] = M_DictItemDAO::createObject;
-    _DAOTypeObjectMap["M_DictDataDAO"] = M_DictDataDAO::createObject;
-}
-
-void check(const ResultMsg& rm, const std::string& step)
-{
-    if (rm.rCode != RUN_SUCCESS) {
-        throw BenchError(step + " failed (rCode " + std::to_string(rm.rCode) + "): " + rm.rMsg);
-    }
-}
 
 /// Frees the column objects that a library member handed out.
 struct OwnedColumns {
@@ -589,7 +352,7 @@ public:
         Statement select(_db, "SELECT " + columnNames(columns) + " FROM " + quoted(table) +
                                   " ORDER BY \"id\" ASC");
         for (select.fresh(); select.row();) {
-            texts.push_back(select.joined());
+            texts.push_back(select.joined(kSeparator));
         }
     }
 
@@ -657,11 +420,6 @@ struct Best {
     double library[OPERATIONS] = {};
     double baseline[OPERATIONS] = {};
 };
-
-double seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
 
 /// Pushes the previous call's data out of the processor caches by writing
 /// every cache line of a buffer well above the size of a last-level cache.
@@ -879,13 +637,6 @@ std::vector<Best> measure(const std::filesystem::path& work, int runs)
     return best;
 }
 
-std::string fixed(double value, int width, int decimals = 2)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
-    return buf;
-}
-
 std::string padLeft(const std::string& text, size_t width)
 {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -898,7 +649,7 @@ std::string padRight(const std::string& text, size_t width)
 
 int runBench(int runs)
 {
-    registerDAOClasses();
+    registerMetaDAOClasses();
     // No run log is installed: the library's silent fallback takes the
     // entries, so nothing is written to disk besides the databases.
     TempDir work(std::filesystem::temp_directory_path());
