@@ -217,4 +217,29 @@ std::string fixed(double value, int width, int decimals)
     return buf;
 }
 
+int benchMain(int argc, char** argv, const char* program, int defaultRuns, int maxRuns,
+              int (*run)(int runs))
+{
+    int runs = defaultRuns;
+    if (argc > 2) {
+        std::cerr << "usage: " << program << " [runs]\n";
+        return 64;
+    }
+    if (argc == 2) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[1], &end, 10);
+        if (end == argv[1] || *end != '\0' || n < 1 || n > maxRuns) {
+            std::cerr << program << ": runs must be a number from 1 to " << maxRuns << "\n";
+            return 64;
+        }
+        runs = static_cast<int>(n);
+    }
+    try {
+        return run(runs);
+    } catch (const BenchError& e) {
+        std::cerr << program << ": FAILED: " << e.what() << "\n";
+        return 2;
+    }
+}
+
 }  // namespace vtrbench

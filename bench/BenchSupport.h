@@ -122,4 +122,11 @@ double seconds(Clock::time_point from, Clock::time_point to);
 /// `value` right-aligned in `width` characters with `decimals` decimals.
 std::string fixed(double value, int width, int decimals = 2);
 
+/// The main function of a benchmark `program`: reads the optional number
+/// of runs (1 to `maxRuns`, default `defaultRuns`; else exit 64 with a
+/// usage line), then returns `run(runs)`; a BenchError ends it with exit 2
+/// and a line saying what went wrong.
+int benchMain(int argc, char** argv, const char* program, int defaultRuns, int maxRuns,
+              int (*run)(int runs));
+
 }  // namespace vtrbench

@@ -499,24 +499,5 @@ int runBench(int runs)
 
 int main(int argc, char** argv)
 {
-    int runs = kDefaultRuns;
-    if (argc > 2) {
-        std::cerr << "usage: " << kProgram << " [runs]\n";
-        return 64;
-    }
-    if (argc == 2) {
-        char* end = nullptr;
-        const long n = std::strtol(argv[1], &end, 10);
-        if (end == argv[1] || *end != '\0' || n < 1 || n > kMaxRuns) {
-            std::cerr << kProgram << ": runs must be a number from 1 to " << kMaxRuns << "\n";
-            return 64;
-        }
-        runs = static_cast<int>(n);
-    }
-    try {
-        return runBench(runs);
-    } catch (const BenchError& e) {
-        std::cerr << kProgram << ": FAILED: " << e.what() << "\n";
-        return 2;
-    }
+    return benchMain(argc, argv, kProgram, kDefaultRuns, kMaxRuns, runBench);
 }
