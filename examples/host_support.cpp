@@ -6,7 +6,10 @@
 #include <iostream>
 #include <langinfo.h>
 
+#include "DAO.h"
 #include "LogManager.h"
+#include "M_ProjectDAO.h"
+#include "StringHelper.h"
 #include "VantorNew.h"
 
 namespace host {
@@ -170,6 +173,27 @@ int fail(const std::string& step)
     std::cerr << "example_host: " << step << " failed\n";
     VantorSpace::VantorNew::LOGGER()->appendError("example_host", step + " failed");
     return 1;
+}
+
+std::string named(const VantorSpace::DAO& object)
+{
+    return "#" + std::to_string(object._ID) + " " + forTerminal(object._name);
+}
+
+int storeCurrentProject(VantorSpace::M_ProjectDAO& project, const std::string& name)
+{
+    using VantorSpace::StringHelper;
+    project._name = name;
+    project._author = "host";
+    project._type = 1;
+    project._createTime = StringHelper::currTimeStr(0);
+    project._updateTime = project._createTime;
+    const VantorSpace::ResultMsg r = project.save(0);
+    if (r.rCode != VantorSpace::RUN_SUCCESS) {
+        return fail("storing project " + name, r);
+    }
+    VantorSpace::M_ProjectDAO::setCurrProjectID(project._ID);
+    return 0;
 }
 
 }  // namespace host

@@ -6,6 +6,11 @@
 
 #include "ResultReturnCode.h"
 
+namespace VantorSpace {
+class DAO;
+class M_ProjectDAO;
+}  // namespace VantorSpace
+
 namespace host {
 
 /// Learns the terminal's character set from the user's locale (LANG,
@@ -26,5 +31,15 @@ std::string forTerminal(const std::string& gbk);
 /// the result's message is the system's and goes through forTerminal.
 int fail(const std::string& step, const VantorSpace::ResultMsg& result);
 int fail(const std::string& step);
+
+/// "#12 Person": key and name of a stored object, the name in the
+/// terminal's character set.
+std::string named(const VantorSpace::DAO& object);
+
+/// Stores `project` as a new project `name` of type 1 by the host, created
+/// and updated now, and makes it the current project (every store of a
+/// metadata object stamps the current project's update time). 0, or the
+/// exit code of the failure, which is reported.
+int storeCurrentProject(VantorSpace::M_ProjectDAO& project, const std::string& name);
 
 }  // namespace host

@@ -50,12 +50,6 @@ public:
     std::list<T*> items;
 };
 
-/// "#12 Person": key and name of a stored object.
-std::string named(const DAO& object)
-{
-    return "#" + std::to_string(object._ID) + " " + forTerminal(object._name);
-}
-
 /// The names of `objects`, separated by ", "; "none" for an empty list.
 template <class T>
 std::string nameList(const std::list<T*>& objects)
@@ -166,17 +160,10 @@ struct Tree {
 /// 1. The project, current, and version 1 of its entity model.
 int stepProjectAndModel(Tree& t)
 {
-    t.project._name = "Catalogue";
-    t.project._author = "host";
-    t.project._type = 1;
-    t.project._createTime = StringHelper::currTimeStr(0);
-    t.project._updateTime = t.project._createTime;
-    ResultMsg r = t.project.save(0);
-    if (r.rCode != RUN_SUCCESS) {
-        return fail("storing project Catalogue", r);
+    if (storeCurrentProject(t.project, "Catalogue") != 0) {
+        return 1;
     }
-    // Every store of a metadata object stamps the current project's update time.
-    M_ProjectDAO::setCurrProjectID(t.project._ID);
+    ResultMsg r;
     std::cout << "1. project " << named(t.project) << " stored and made the current project\n";
 
     t.model._name = "Trade";

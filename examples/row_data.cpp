@@ -61,12 +61,6 @@ public:
     }
 };
 
-/// "#12 Person": key and name of a stored object.
-std::string named(const DAO& object)
-{
-    return "#" + std::to_string(object._ID) + " " + forTerminal(object._name);
-}
-
 /// The data type of a column in words.
 const char* typeWord(int dataType)
 {
@@ -168,16 +162,10 @@ std::string described(const M_NormalColumnDAO& column)
 /// 1. The current project, its entity model and table Person.
 int stepModel(Rows& t)
 {
-    t.project._name = "Registry";
-    t.project._author = "host";
-    t.project._type = 1;
-    t.project._createTime = StringHelper::currTimeStr(0);
-    t.project._updateTime = t.project._createTime;
-    ResultMsg r = t.project.save(0);
-    if (r.rCode != RUN_SUCCESS) {
-        return fail("storing project Registry", r);
+    if (storeCurrentProject(t.project, "Registry") != 0) {
+        return 1;
     }
-    M_ProjectDAO::setCurrProjectID(t.project._ID);
+    ResultMsg r;
 
     t.model._name = "People";
     t.model._displayName = "人员登记";
