@@ -155,17 +155,10 @@ ResultMsg CodeCreator::checkNames()
         if (_pFolder->_name.size() < 3 || !isIdentifier(dao)) {
             return notAnIdentifier("数据模块名称", _pFolder->_name);
         }
-        const std::string& model = _pEntityModel->_name;
-        if (model == "M_ProjectManage" || model == "M_ProjectData" ||
-            model == "M_DataDictionary" || model == "M_TLX") {
-            return ResultMsg();  // a reserved model fixes the base class
-        }
         // A parent that owns a class gives the base class its name.
-        OwnedPtr<M_FolderDAO> parent;
-        M_FolderDAO::FindByID(_pFolder->_t_M_FolderID, parent.ptr);
-        if (parent.ptr != nullptr && parent.ptr->_isGenerateDAO == 1 &&
-            !isIdentifier(tableNameToDAOName(parent.ptr->_name))) {
-            return notAnIdentifier("上级数据模块名称", parent.ptr->_name);
+        std::string parentName;
+        if (!isIdentifier(folderBaseClassName(&parentName))) {
+            return notAnIdentifier("上级数据模块名称", parentName);
         }
         return ResultMsg();
     }
@@ -336,20 +329,48 @@ std::string CodeCreator::getDefaultValueStr(int dataType, std::string defaultVal
 
 // ------------------------------------------------------------ base class --
 
-std::string CodeCreator::baseClassName()
+std::string CodeCreator::reservedBaseClass(const M_EntityModelDAO* model)
 {
-    const std::string& model = _pEntityModel->_name;
-    if (model == "M_ProjectManage") {
+    if (model == nullptr) {
+        return "";
+    }
+    if (model->_name == "M_ProjectManage") {
         return "totalDAO";
     }
-    if (model == "M_ProjectData") {
+    if (model->_name == "M_ProjectData") {
         return "subDBDAO";
     }
-    if (model == "M_DataDictionary") {
+    if (model->_name == "M_DataDictionary") {
         return "dataDictionaryDAO";
     }
-    if (model == "M_TLX") {
+    if (model->_name == "M_TLX") {
         return "M_ObjectDAO";
+    }
+    return "";
+}
+
+std::string CodeCreator::folderBaseClassName(std::string* parentName)
+{
+    const std::string reserved = reservedBaseClass(_pEntityModel);
+    if (!reserved.empty()) {
+        return reserved;
+    }
+    OwnedPtr<M_FolderDAO> parent;
+    _pFolder->getParentFolder(parent.ptr);
+    if (parent.ptr == nullptr || parent.ptr->_isGenerateDAO != 1) {
+        return "DAO";
+    }
+    if (parentName != nullptr) {
+        *parentName = parent.ptr->_name;
+    }
+    return tableNameToDAOName(parent.ptr->_name);
+}
+
+std::string CodeCreator::baseClassName()
+{
+    const std::string reserved = reservedBaseClass(_pEntityModel);
+    if (!reserved.empty()) {
+        return reserved;
     }
     std::string base = " DAO ";
     OwnedList<M_FolderDAO> owners;

@@ -80,6 +80,15 @@ public:
     /// model's reserved name, else the first owning folder that owns a
     /// class, else the first such parent of an owning folder, else " DAO ".
     std::string baseClassName();
+    /// The class a folder's generated class derives from (folder mode): by
+    /// the model's reserved name, else the class of the direct parent when
+    /// that owns one (its name in `parentName`), else "DAO".
+    std::string folderBaseClassName(std::string* parentName = nullptr);
+    /// The base class that a reserved model name fixes ("M_ProjectManage":
+    /// totalDAO, "M_ProjectData": subDBDAO, "M_DataDictionary":
+    /// dataDictionaryDAO, "M_TLX": M_ObjectDAO), "" for any other model or
+    /// none.
+    static std::string reservedBaseClass(const M_EntityModelDAO* model);
     /// Whether `text` is a C++ identifier: a letter or "_", then letters,
     /// digits or "_" (ASCII only), and no keyword.
     static bool isIdentifier(const std::string& text);

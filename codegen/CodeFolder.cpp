@@ -13,53 +13,11 @@
 
 namespace VantorSpace {
 
-namespace {
-
-/// The base of a folder's class by its model's reserved name, or "" when
-/// the model has none (a missing model has none).
-std::string reservedBase(const M_EntityModelDAO* model)
-{
-    if (model == nullptr) {
-        return "";
-    }
-    if (model->_name == "M_ProjectManage") {
-        return "totalDAO";
-    }
-    if (model->_name == "M_ProjectData") {
-        return "subDBDAO";
-    }
-    if (model->_name == "M_DataDictionary") {
-        return "dataDictionaryDAO";
-    }
-    if (model->_name == "M_TLX") {
-        return "M_ObjectDAO";
-    }
-    return "";
-}
-
-}  // namespace
-
 ResultMsg CodeCreator::Folder_Code_DAO_h(std::string folderPath, std::list<std::string>& files)
 {
     const std::string dao = tableNameToDAOName(_pFolder->_name);
 
-    // The base: the model's reserved one, else the class of the direct
-    // parent when that owns one, else DAO.
-    std::string base = reservedBase(_pEntityModel);
-    if (base.empty()) {
-        base = "DAO";
-        OwnedPtr<M_FolderDAO> parent;
-        _pFolder->getParentFolder(parent.ptr);
-        if (parent.ptr != nullptr && parent.ptr->_isGenerateDAO == 1) {
-            base = tableNameToDAOName(parent.ptr->_name);
-            // The parent's name has not been checked as the folder's own
-            // was: a name that is no identifier would become code.
-            if (!isIdentifier(base)) {
-                return failResult("ERROR:Folder_Code_DAO_h():上级数据模块名称\"" +
-                                  parent.ptr->_name + "\"不能作为C++标识符，不生成代码。");
-            }
-        }
-    }
+    const std::string base = folderBaseClassName();
     const bool tlx = _pEntityModel != nullptr && _pEntityModel->_name == "M_TLX";
     const std::string include = tlx ? "M_ObjectDAO.h" : "DAO.h";
 
