@@ -891,9 +891,7 @@ ResultMsg readRowsAsText(InstanceDataManager* idm, const std::string& table,
         // A value that row text cannot carry would come back changed.
         const int misfit = rowTextMisfit(values);
         if (misfit >= 0) {
-            for (M_NormalColumnDAO*& copy : columnList) {
-                delete copy;
-            }
+            T_deletePtrList(columnList);
             columnList.clear();
             return failResult("ERROR: 第" + StringHelper::int2String(number) + "行列 " +
                               first._cloInnerName[misfit] +

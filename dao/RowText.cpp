@@ -18,12 +18,6 @@ std::string writeRowText(const std::vector<std::string>& values)
     return text;
 }
 
-std::string writeRowText(const ITableData& row, int count)
-{
-    const int n = count < ITABLEDATA_MAX_COLS ? count : ITABLEDATA_MAX_COLS;
-    return writeRowText(std::vector<std::string>(row._colValue, row._colValue + (n > 0 ? n : 0)));
-}
-
 int rowTextMisfit(const std::vector<std::string>& values)
 {
     if (values.size() == 1 && values.front().empty()) {

@@ -21,9 +21,6 @@ inline const char* const ROW_TEXT_EMPTY_TOKEN = "!#@$!^%&^@%$";
 /// read back as they were.
 std::string writeRowText(const std::vector<std::string>& values);
 
-/// The same for slots 0 to `count` - 1 of `row`.
-std::string writeRowText(const ITableData& row, int count);
-
 /// The position of the first value of `values` that its row text cannot
 /// carry, -1 when it carries all of them. It cannot carry a value that
 /// holds the separator or equals the empty-value token, a value other than

@@ -108,13 +108,8 @@ TEST_F(RowTextTest, WhatTheWriterWritesReadsBackExactly)
         ASSERT_EQ(readRowText(text, back).rCode, RUN_SUCCESS);
         EXPECT_EQ(back, values);
     }
-    ITableData row;
-    row._colNum = 3;
-    row._colValue[0] = "1";
-    row._colValue[1] = "";
-    row._colValue[2] = "z";
-    EXPECT_EQ(writeRowText(row, 3), "1@#@@#@z");
-    EXPECT_EQ(writeRowText(row, 1), "1");
+    EXPECT_EQ(writeRowText(Texts{"1", "", "z"}), "1@#@@#@z");
+    EXPECT_EQ(writeRowText(Texts{"1"}), "1");
 }
 
 TEST_F(RowTextTest, ATextWithNoValuesOrTooManyIsRefused)
