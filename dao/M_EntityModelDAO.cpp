@@ -14,6 +14,7 @@
 #include "M_SceneInfoDAO.h"
 #include "StringHelper.h"
 #include "VantorNew.h"
+#include "VtrWinApi.h"
 
 namespace VantorSpace {
 
@@ -424,8 +425,14 @@ bool prepareFolder(const std::string& given, std::string& folder)
     }
     folder = given;
     FolderHelper::folderPathStrNormalize(folder);
-    if (folder == ".\\" || folder == "..\\") {
-        return true;  // the current folder and its parent always exist
+    // An existing folder is taken however short its name ("a\\", ".\\").
+    std::string bare = folder;
+    if (bare.size() > 1 && bare.back() == '\\' && bare[bare.size() - 2] != ':') {
+        bare.pop_back();
+    }
+    struct _stat64i32 st;
+    if (_stat64i32(bare.c_str(), &st) == 0 && (st.st_mode & _S_IFDIR) != 0) {
+        return true;
     }
     return FolderHelper::createDirs(folder);
 }

@@ -247,10 +247,17 @@ TEST_F(InstanceTest, AnExistingFolderIsTakenHoweverItIsWritten)
                                     "SELECT FilePath FROM T_P_InstanceIdentity"),
                   win + "\\" + file);
     }
-    // The current directory, as ".".
-    const ResultMsg here = model->createInstance(".", "here.db");
-    ASSERT_EQ(here.rCode, RUN_SUCCESS) << here.rMsg;
-    EXPECT_TRUE(fs::exists(dir.file("here.db")));
+    // Relative folders, also of one character, and the current directory.
+    fs::create_directories(dir.file("a"));
+    const std::pair<std::string, std::string> relative[] = {
+        {".", "here.db"}, {".\\", "here2.db"}, {"a", "a/one.db"}, {"a\\", "a/two.db"}};
+    for (const auto& form : relative) {
+        SCOPED_TRACE(form.first);
+        const std::string file = fs::path(form.second).filename().string();
+        const ResultMsg rm = model->createInstance(form.first, file);
+        ASSERT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+        EXPECT_TRUE(fs::exists(dir.file(form.second)));
+    }
 }
 
 TEST_F(InstanceTest, APathThatNamesNoFolderMakesNoFile)
