@@ -445,6 +445,10 @@ ResultMsg M_EntityTableDAO::removeFindByInterfaceDAO(M_FindByInterfaceDAO* face,
     if (face == nullptr) {
         return nullArgument("M_EntityTableDAO::removeFindByInterfaceDAO()", "查询接口");
     }
+    if (_ID < 1) {
+        // An interface of no table would lose its own table's link.
+        return unsavedObject("M_EntityTableDAO::removeFindByInterfaceDAO()", "数据类");
+    }
     return RelationDataTool(this).remove1N(face, face->_t_M_EntityTableID, commitType);
 }
 
@@ -452,6 +456,10 @@ ResultMsg M_EntityTableDAO::removeDelByInterfaceDAO(M_DelByInterfaceDAO* face, i
 {
     if (face == nullptr) {
         return nullArgument("M_EntityTableDAO::removeDelByInterfaceDAO()", "删除接口");
+    }
+    if (_ID < 1) {
+        // An interface of no table would lose its own table's link.
+        return unsavedObject("M_EntityTableDAO::removeDelByInterfaceDAO()", "数据类");
     }
     return RelationDataTool(this).remove1N(face, face->_t_M_EntityTableID, commitType);
 }

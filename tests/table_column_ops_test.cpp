@@ -392,6 +392,15 @@ TEST_F(TableOps, InterfacesAndSceneInformationAreLinkedToTheTable)
     std::list<M_NormalColumnDAO*> columns;
     std::list<M_EntityTableDAO*> tables;
     EXPECT_EQ(table->getRelationInfo(nullptr, columns, tables).rCode, RUN_FAIL);
+
+    // A table not stored yet takes no interface away from its own table.
+    ASSERT_EQ(table->addFindByInterfaceDAO(&find, 0).rCode, RUN_SUCCESS);
+    ASSERT_EQ(table->addDelByInterfaceDAO(&del, 0).rCode, RUN_SUCCESS);
+    M_EntityTableDAO unsaved;
+    EXPECT_EQ(unsaved.removeFindByInterfaceDAO(&find, 0).rCode, RUN_FAIL);
+    EXPECT_EQ(unsaved.removeDelByInterfaceDAO(&del, 0).rCode, RUN_FAIL);
+    EXPECT_EQ(count("T_M_FindByInterface_2", "Mt_M_EntityTableID_2 = " + std::to_string(table->_ID)), 1);
+    EXPECT_EQ(count("T_M_DelByInterface_2", "Mt_M_EntityTableID_2 = " + std::to_string(table->_ID)), 1);
 }
 
 // ------------------------------------------------------ relation objects --
