@@ -157,8 +157,13 @@ ResultMsg CodeCreator::checkNames()
         }
         // A parent that owns a class gives the base class its name.
         std::string parentName;
-        if (!isIdentifier(folderBaseClassName(&parentName))) {
+        const std::string base = folderBaseClassName(&parentName);
+        if (!isIdentifier(base)) {
             return notAnIdentifier("上级数据模块名称", parentName);
+        }
+        // A class cannot derive from itself.
+        if (base == dao) {
+            return notAnIdentifier("基类名称", base);
         }
         return ResultMsg();
     }
@@ -437,9 +442,11 @@ std::string CodeCreator::literalText(const std::string& text)
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x81 && c <= 0xFE && i + 1 < text.size()) {
+        const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c >= 0x81 && c <= 0xFE && next >= 0x40 && next <= 0xFE && next != 0x7F) {
             // A double-byte GBK character: its trail byte may be "\" and is
-            // no escape.
+            // no escape. A lead byte before a byte that cannot trail stands
+            // alone, so a quote after it is still escaped.
             out += text[i];
             out += text[++i];
             continue;
@@ -468,7 +475,7 @@ std::string CodeCreator::commentText(const std::string& text)
 {
     std::string out = text;
     for (char& c : out) {
-        if (c == '\n' || c == '\r') {
+        if (c == '\n' || c == '\r' || c == '\f' || c == '\v') {
             c = ' ';
         }
     }

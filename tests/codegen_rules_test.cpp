@@ -105,12 +105,16 @@ TEST(CodegenRules, LiteralAndCommentTexts)
     EXPECT_EQ(CodeCreator::literalText("c:\\x"), "c:\\\\x");
     EXPECT_EQ(CodeCreator::literalText(gbkBackslash + "\""), gbkBackslash + "\\\"");
     EXPECT_EQ(CodeCreator::literalText("项目名称"), "项目名称");
+    // A lead byte before a byte that cannot trail it is no character: the
+    // quote behind it is still escaped.
+    EXPECT_EQ(CodeCreator::literalText("\xB0\"x"), "\xB0\\\"x");
 
     EXPECT_EQ(CodeCreator::commentText("one\ntwo\r\nthree"), "one two  three");
     EXPECT_EQ(CodeCreator::commentText("ends in \\"), "ends in \\.");
     EXPECT_EQ(CodeCreator::commentText("blanks after \\ \t "), "blanks after \\.");
     EXPECT_EQ(CodeCreator::commentText("GBK " + gbkBackslash), "GBK " + gbkBackslash + ".");
     EXPECT_EQ(CodeCreator::commentText("plain"), "plain");
+    EXPECT_EQ(CodeCreator::commentText("feeds after \\\f\v"), "feeds after \\.");
 
     const struct {
         const char* text;
@@ -296,6 +300,11 @@ TEST_F(CodegenDriver, KeywordsShortFolderNamesAndSelfBasesAreRefused)
     same->_isGenerateDAO = 1;
     ASSERT_EQ(same->save(0).rCode, RUN_SUCCESS);
     auto item = newTable(*same, "T_item");
+    // A sub-folder whose class is its parent's: ShopDAO : public ShopDAO.
+    M_FolderDAO twin;
+    twin._name = "G_Item";
+    twin._isGenerateDAO = 1;
+    ASSERT_EQ(same->addM_SubFolderDAO(&twin, 0).rCode, RUN_SUCCESS);
 
     std::list<std::string> files;
     EXPECT_EQ(keyword->CreateCode(model.get(), vtrtest::winPath(dir.file("a")), files).rCode,
@@ -303,5 +312,9 @@ TEST_F(CodegenDriver, KeywordsShortFolderNamesAndSelfBasesAreRefused)
     EXPECT_EQ(shortFolder->CreateCode(vtrtest::winPath(dir.file("b")), files).rCode, RUN_FAIL);
     EXPECT_EQ(item->CreateCode(model.get(), vtrtest::winPath(dir.file("c")), files).rCode,
               RUN_FAIL);
+    const ResultMsg self = twin.CreateCode(vtrtest::winPath(dir.file("d")), files);
+    EXPECT_EQ(self.rCode, RUN_FAIL);
+    EXPECT_NE(self.rMsg.find("\"ItemDAO\""), std::string::npos) << self.rMsg;
+    EXPECT_FALSE(fs::exists(dir.file("d")));
     EXPECT_TRUE(files.empty());
 }
