@@ -17,6 +17,7 @@
 #include "M_R_FolderTableDAO.h"
 #include "M_R_ModelTableDAO.h"
 #include "M_SceneInfoDAO.h"
+#include "PhysicalTables.h"
 #include "RowText.h"
 #include "StringHelper.h"
 #include "VantorNew.h"
@@ -1202,17 +1203,6 @@ MNormalColumn described(const M_NormalColumnDAO& column)
     return physical;
 }
 
-/// Whether the physical table `table` exists on `idm`: a read of no row
-/// from it works.
-bool physicalTableExists(InstanceDataManager* idm, const std::string& table)
-{
-    IQueryCondition noRow;
-    noRow.columnInnerName = "id";
-    noRow.operation = " = ";
-    noRow.columValue = "-1";
-    std::list<ITableData> rows;
-    return idm->getITableData(table, {}, {noRow}, rows, nullptr).rCode == RUN_SUCCESS;
-}
 
 /// Creates `table` with `columns` on `idm` and adds every row of `rows`
 /// (values in the order of `columnList`).
@@ -1233,6 +1223,16 @@ ResultMsg buildAndFill(InstanceDataManager* idm, const std::string& name, const 
 }
 
 }  // namespace
+
+bool physicalTableExists(InstanceDataManager* idm, const std::string& table)
+{
+    IQueryCondition noRow;
+    noRow.columnInnerName = "id";
+    noRow.operation = " = ";
+    noRow.columValue = "-1";
+    std::list<ITableData> rows;
+    return idm->getITableData(table, {}, {noRow}, rows, nullptr).rCode == RUN_SUCCESS;
+}
 
 ResultMsg M_EntityTableDAO::exportData(std::list<M_NormalColumnDAO*>& columnList,
                                        std::list<std::string>& valueList)

@@ -69,4 +69,26 @@ ResultMsg M_SceneInfoDAO::FindByParentTypeAndParentID(int parentType, int parent
                           {finderInt(parentType), finderInt(parentID)}, newlist);
 }
 
+namespace {
+
+int copyKey(int kind, int id, const std::map<int, int>& folders, const std::map<int, int>* tables)
+{
+    const std::map<int, int>* map =
+        kind == SCENE_KIND_FOLDER ? &folders : kind == SCENE_KIND_TABLE ? tables : nullptr;
+    if (map == nullptr) {
+        return id;
+    }
+    auto it = map->find(id);
+    return it == map->end() ? -1 : it->second;
+}
+
+}  // namespace
+
+void M_SceneInfoDAO::placeOnCopies(const std::map<int, int>& folders,
+                                   const std::map<int, int>* tables)
+{
+    _dataObjectId = copyKey(_sceneType, _dataObjectId, folders, tables);
+    _parentID = copyKey(_parentType, _parentID, folders, tables);
+}
+
 }  // namespace VantorSpace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <list>
+#include <map>
 
 #include "M_TLXObjectDAO.h"
 #include "ResultReturnCode.h"
@@ -46,6 +47,13 @@ public:
     /// in every model (a folder lists its own this way).
     static ResultMsg FindByParentTypeAndParentID(int parentType, int parentID,
                                                  std::list<M_SceneInfoDAO*>& newlist);
+
+    /// Places the record on the copies of what it placed: the object and
+    /// the parent of kind 1 through `folders`, of kind 2 through `tables`
+    /// (old key -> key of the copy), -1 when the map has no entry; other
+    /// kinds, and kind 2 when `tables` is null (the same table rows), keep
+    /// their keys.
+    void placeOnCopies(const std::map<int, int>& folders, const std::map<int, int>* tables);
 
     int _dataObjectId;   ///< "MDataObjectId_2": ID of the placed folder or table
     int _sceneType;      ///< "MSceneType_2": kind of the placed object

@@ -17,8 +17,8 @@ inline const char* const ROW_TEXT_SEPARATOR = "@#@";
 /// The empty-value token: a value that equals it reads as the empty value.
 inline const char* const ROW_TEXT_EMPTY_TOKEN = "!#@$!^%&^@%$";
 
-/// The row text of `values`. Only values for which rowTextCarries holds
-/// read back as they were.
+/// The row text of `values`. It reads back as it was when rowTextMisfit
+/// finds no value it cannot carry.
 std::string writeRowText(const std::vector<std::string>& values);
 
 /// The position of the first value of `values` that its row text cannot
