@@ -60,6 +60,27 @@ public:
     static ResultMsg FindByType(int type, std::list<M_ProjectDAO*>& newlist);
     static ResultMsg FindByUID(std::string uID, std::list<M_ProjectDAO*>& newlist);
 
+    /// Writes the projects with the keys `projectIDs` (keys of no project are
+    /// passed over), with everything they own, the highest versions of the
+    /// models "M_TLX" and "M_ProjectManage" and every data dictionary, into
+    /// the new project database file `file`. The file is an instance file
+    /// of "M_TLX"; an existing file or folder of that name is refused. Both
+    /// current databases and the current project are as they were when it
+    /// returns; the first failed step is the result, and a file written so
+    /// far stays.
+    static ResultMsg exportProject(std::list<int> projectIDs, std::string file);
+    /// The projects of the project database file `file`, latest update
+    /// first, appended to `newlist` (new objects, the caller's).
+    static ResultMsg getImportProjectList(std::list<M_ProjectDAO*>& newlist, std::string file);
+    /// Merges the file's data dictionaries into the current databases, then
+    /// the file's projects with the keys `projectIDs`, with everything they
+    /// own, under new keys; a project whose name is taken gets "_imp" and a
+    /// time stamp behind it, a table whose physical name is taken gets one
+    /// of its own. When a project cannot be stored, the projects imported so
+    /// far are deleted again. Both current databases and the current
+    /// project are as they were when it returns.
+    static ResultMsg importProject(std::string file, std::list<int> projectIDs);
+
     /// The current project's ID; -1 until the host sets one.
     static int getCurrProjectID();
     /// Sets the current project; the system itself never calls it.

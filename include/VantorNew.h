@@ -45,7 +45,8 @@ public:
     static std::string getCurrentVtrConfigDB(); ///< the path last set
 
     /// Opens an existing database file that holds the catalog as the current
-    /// work database; nothing is created.
+    /// work database; nothing is created. An empty path leaves the facade
+    /// without a work database, as it is before the host sets one.
     static ResultMsg setCurrentWorkDB(std::string path, int flag);
     /// The same for the current configuration database.
     static ResultMsg setCurrVtrConfigDB(std::string path);

@@ -80,7 +80,17 @@ std::string VantorNew::getCurrentVtrConfigDB() { return facade().config.path; }
 ResultMsg VantorNew::setCurrentWorkDB(std::string path, int flag)
 {
     (void)flag;
-    return facade().work.open(path);
+    CurrentDB& work = facade().work;
+    if (path.empty()) {
+        // No work database, as before the host set one.
+        work.path.clear();
+        work.isSet = false;
+        work.problem.clear();
+        work.idm->rebind(nullptr);
+        work.mdm->rebind(nullptr);
+        return ResultMsg();
+    }
+    return work.open(path);
 }
 
 ResultMsg VantorNew::setCurrVtrConfigDB(std::string path) { return facade().config.open(path); }
