@@ -6,6 +6,7 @@
 #pragma once
 
 #include <list>
+#include <map>
 #include <string>
 
 #include "M_ObjectDAO.h"
@@ -115,6 +116,26 @@ public:
     /// again, the folder stays in the model and the failure is returned.
     ResultMsg removeM_FolderDAO(M_FolderDAO* folder, int commitType = COMMIT_T_IMMEDIATELY);
 
+    /// Copies this model version into the new model `newModel` (not stored
+    /// yet, carrying at least its new name) of the same project: its folder
+    /// tree, the tables filed in it (a table filed in several folders once,
+    /// filed in each copy), their columns valid in this version, interfaces,
+    /// the references between its tables, its scene information, and in a
+    /// data-dictionary model the base data. A name that a model of the
+    /// project has is refused. On success `newModel` holds the stored copy,
+    /// version 1. A failure after the copy was stored deletes every row of it
+    /// again, frees the object and leaves `newModel` null; an earlier one
+    /// leaves `newModel` untouched.
+    ResultMsg copyTo(M_EntityModelDAO*& newModel);
+    /// Locks this version and stores the next version of the model, with
+    /// this version's folder tree re-created and the same table rows filed
+    /// in it, and its scene information. On success `newModel` (an object it
+    /// held is deleted) holds a new object equal to the stored new version.
+    /// The lock stays, unless storing the new version fails and the version
+    /// was open before the call; a failed upgrade removes the rows it made
+    /// and leaves what this version holds as it was.
+    ResultMsg upgradeNewVersion(M_EntityModelDAO*& newModel);
+
     /// Creates the instance database file `instanceFileName` in the folder
     /// `instanceFolder` (made when missing; "/" or "\\", with or without a
     /// final separator) for this model version, holding the version's
@@ -139,6 +160,21 @@ public:
     int _rProjectID;           ///< "RProjectID": the owning project
     std::string _createTime;   ///< "CreateTime": creation time stamp
     std::string _updateTime;   ///< "UpdateTime": update time stamp
+
+private:
+    /// Copies the sub-folders of the source folder `folder` (whose copy is in
+    /// `oldAndNewFolderIDMapper`), their tables and their sub-trees under
+    /// the copy; the maps and the list of copied columns grow.
+    static ResultMsg copySubFolderDAOList(M_FolderDAO* folder,
+                                          std::map<int, int>& oldAndNewColIDMapper,
+                                          std::map<int, int>& oldAndNewFolderIDMapper,
+                                          std::map<int, int>& oldAndNewTableIDMapper,
+                                          std::list<M_NormalColumnDAO*>& allColListOfModel);
+    /// Re-creates the sub-folders of `folder` (with its old key; its copy is
+    /// in the map) under the copy, files their tables and walks their
+    /// sub-trees.
+    static ResultMsg upgradeSubFolderDAOList(M_FolderDAO* folder,
+                                             std::map<int, int>& oldAndNewFolderIDMapper);
 };
 
 }  // namespace VantorSpace
