@@ -2,7 +2,10 @@
 // configuration database, registers the DAO classes, and stores, finds,
 // changes and lists projects, then shows the type dictionaries, the tree of
 // an entity model (model_tree.cpp), and an instance file with its rows and
-// the base data of a dictionary table (row_data.cpp), printing each step.
+// the base data of a dictionary table (row_data.cpp), and a project carried
+// to another configuration database in a project file (project_exchange.cpp),
+// and a model copied and upgraded to its next version (model_versions.cpp),
+// printing each step.
 // Text that the system gives back is GBK; it is printed in the terminal's
 // character set (host_support.cpp).
 //
@@ -38,6 +41,8 @@
 #include "VantorNew.h"
 #include "host_support.h"
 #include "model_tree.h"
+#include "model_versions.h"
+#include "project_exchange.h"
 #include "row_data.h"
 
 using namespace VantorSpace;
@@ -273,6 +278,12 @@ int run(const std::string& folder)
         return 1;
     }
     if (host::runRowData(work.string()) != 0) {
+        return 1;
+    }
+    if (host::runProjectExchange(work.string(), "Registry") != 0) {
+        return 1;
+    }
+    if (host::runModelVersions("Registry", "People") != 0) {
         return 1;
     }
     runLog.appFunEnd("example_host");

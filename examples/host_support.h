@@ -1,9 +1,12 @@
 // What the parts of the example host share: printing the system's GBK text
-// in the terminal's character set, and reporting a failed step.
+// in the terminal's character set, reporting a failed step, and owning what
+// a finder hands out.
 #pragma once
 
+#include <list>
 #include <string>
 
+#include "DAO.h"
 #include "ResultReturnCode.h"
 
 namespace VantorSpace {
@@ -12,6 +15,17 @@ class M_ProjectDAO;
 }  // namespace VantorSpace
 
 namespace host {
+
+/// The objects of a finder's list, freed when it goes.
+template <class T>
+struct Owned {
+    Owned() = default;
+    ~Owned() { VantorSpace::T_deletePtrList(items); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+
+    std::list<T*> items;
+};
 
 /// Learns the terminal's character set from the user's locale (LANG,
 /// LC_ALL, LC_CTYPE). Call once at the start, before any forTerminal.

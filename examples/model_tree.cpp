@@ -38,18 +38,6 @@ namespace host {
 
 namespace {
 
-/// The objects of a finder's list, freed when it goes.
-template <class T>
-class Owned {
-public:
-    Owned() = default;
-    ~Owned() { T_deletePtrList(items); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-
-    std::list<T*> items;
-};
-
 /// The names of `objects`, separated by ", "; "none" for an empty list.
 template <class T>
 std::string nameList(const std::list<T*>& objects)
