@@ -27,8 +27,10 @@ public:
     /// Stores the object through DAO::save. A failed store comes back with
     /// "ERROR:M_ObjectDAO::save()出错。" in front of the library's message.
     /// After a successful store of a non-project object the current project
-    /// gets the current time as its update time; when that project cannot be
-    /// found or saved, rMsg carries a warning and rCode stays 0.
+    /// gets the current time as its update time: only its row's
+    /// "UpdateTime" is written, the rest of the row stays as it is in the
+    /// database. When that project cannot be found or stamped, rMsg carries
+    /// a warning and rCode stays 0.
     ResultMsg save(int commitType = COMMIT_T_IMMEDIATELY) override;
 
     /// The current configuration database's data manager, for every object.
