@@ -19,19 +19,11 @@
 //
 // Exit codes: 0 fine, 1 library growth above the limit, 2 the fixture or a
 // deletion went wrong (a readable line says what), 64 bad arguments.
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <initializer_list>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,7 +43,6 @@
 #include "M_R_ModelTableDAO.h"
 #include "M_SceneInfoDAO.h"
 #include "M_XMLTemplateDAO.h"
-#include "MetaDAORegistry.h"
 #include "VantorNew.h"
 
 using namespace VantorSpace;
@@ -66,29 +57,7 @@ const double kMaxLibraryGrowth = 4.5;
 const int kDefaultRuns = 5;
 const int kMaxRuns = 20;
 
-// ------------------------------------------------------------- folders --
-
-// -------------------------------------------------------------- SQLite --
-
-/// The one number that a count query with these parameters gives.
-long long countRows(Db& db, const std::string& sql, std::initializer_list<long long> params = {})
-{
-    Statement st(db, sql);
-    st.with(params);
-    return st.row() ? st.integer(0) : 0;
-}
-
 // ------------------------------------------------------------- fixture --
-
-/// "Tab" and the number in three digits: no name starts with "TR_" or holds
-/// another table's name after a "_", so no table is a relation table of
-/// another and none has relation columns.
-std::string tableName(int n)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "Tab%03d", n);
-    return buf;
-}
 
 /// Builds a new configuration database at `dbPath` through the library and
 /// makes it the current one: a project, a model "Bench" of type 1 with one
@@ -96,23 +65,17 @@ std::string tableName(int n)
 /// Returns the model's key.
 int buildFixture(const std::string& dbPath, int tables)
 {
-    check(VantorNew::createVtrConfigDB(dbPath), "creating " + dbPath);
-    check(VantorNew::setCurrVtrConfigDB(dbPath), "opening " + dbPath);
+    createConfigDB(dbPath);
 
     M_ProjectDAO project;
-    project._name = "BenchProject";
-    project._type = 1;
-    check(project.save(0), "storing the project");
+    storeProject(project, "BenchProject");
     M_ProjectDAO::setCurrProjectID(project._ID);
 
     M_EntityModelDAO model;
-    model._name = "Bench";
-    model._type = 1;
-    check(project.addEntityModel(&model, 0), "adding the model");
+    addModel(project, model, "Bench", 1);
 
     M_FolderDAO folder;
-    folder._name = "Main";
-    check(model.addM_FolderDAO(&folder, 0), "adding the root folder");
+    addRootFolder(model, folder);
 
     for (int n = 0; n < tables; ++n) {
         M_EntityTableDAO table;
@@ -133,13 +96,13 @@ void checkFixture(const std::string& dbPath, int modelID, int tables, const std:
 {
     Db db(dbPath, SQLITE_OPEN_READONLY);
     const std::string where = side + " fixture of " + std::to_string(tables) + " tables: ";
-    const long long t = countRows(db, "SELECT count(*) FROM \"T_M_EntityTable\"");
-    const long long mt = countRows(
+    const long long t = queryNumber(db, "SELECT count(*) FROM \"T_M_EntityTable\"");
+    const long long mt = queryNumber(
         db, "SELECT count(*) FROM \"T_M_R_ModelTable\" WHERE \"T_M_EntityModelID\" = ?", {modelID});
-    const long long ft = countRows(db, "SELECT count(*) FROM \"T_M_R_FolderTable\"");
-    const long long c = countRows(db, "SELECT count(*) FROM \"T_M_NormalColumn\"");
+    const long long ft = queryNumber(db, "SELECT count(*) FROM \"T_M_R_FolderTable\"");
+    const long long c = queryNumber(db, "SELECT count(*) FROM \"T_M_NormalColumn\"");
     const long long m =
-        countRows(db, "SELECT count(*) FROM \"T_M_EntityModel\" WHERE \"id\" = ?", {modelID});
+        queryNumber(db, "SELECT count(*) FROM \"T_M_EntityModel\" WHERE \"id\" = ?", {modelID});
     if (t != tables || mt != tables || ft != tables || c != tables * kColumnsPerTable || m != 1) {
         throw BenchError(where + std::to_string(t) + " tables, " + std::to_string(mt) +
                          " model-table and " + std::to_string(ft) +
@@ -157,15 +120,15 @@ void checkDeleted(const std::string& dbPath, int modelID, int tables, const std:
     // The fixture holds this one model only: no table, column or relation
     // row may be left anywhere.
     const std::pair<const char*, long long> counts[] = {
-        {"T_M_EntityTable", countRows(db, "SELECT count(*) FROM \"T_M_EntityTable\"")},
-        {"T_M_NormalColumn", countRows(db, "SELECT count(*) FROM \"T_M_NormalColumn\"")},
-        {"T_M_R_ModelTable", countRows(db, "SELECT count(*) FROM \"T_M_R_ModelTable\"")},
-        {"T_M_R_FolderTable", countRows(db, "SELECT count(*) FROM \"T_M_R_FolderTable\"")},
+        {"T_M_EntityTable", queryNumber(db, "SELECT count(*) FROM \"T_M_EntityTable\"")},
+        {"T_M_NormalColumn", queryNumber(db, "SELECT count(*) FROM \"T_M_NormalColumn\"")},
+        {"T_M_R_ModelTable", queryNumber(db, "SELECT count(*) FROM \"T_M_R_ModelTable\"")},
+        {"T_M_R_FolderTable", queryNumber(db, "SELECT count(*) FROM \"T_M_R_FolderTable\"")},
         {"T_M_Folder",
-         countRows(db, "SELECT count(*) FROM \"T_M_Folder\" WHERE \"T_M_EntityModelID\" = ?",
-                   {modelID})},
+         queryNumber(db, "SELECT count(*) FROM \"T_M_Folder\" WHERE \"T_M_EntityModelID\" = ?",
+                     {modelID})},
         {"T_M_EntityModel",
-         countRows(db, "SELECT count(*) FROM \"T_M_EntityModel\" WHERE \"id\" = ?", {modelID})},
+         queryNumber(db, "SELECT count(*) FROM \"T_M_EntityModel\" WHERE \"id\" = ?", {modelID})},
     };
     std::string left;
     for (const auto& probe : counts) {
@@ -191,8 +154,7 @@ public:
     explicit BaselineDeletion(const std::string& dbPath)
         : _db(dbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX)
     {
-        _db.exec("PRAGMA journal_mode=WAL");
-        _db.exec("PRAGMA synchronous=NORMAL");
+        openLikePlatform(_db);
     }
 
     void run(int modelID)
@@ -373,40 +335,29 @@ private:
 
 // -------------------------------------------------------------- runs --
 
-struct Best {
-    double library = 0;
-    double baseline = 0;
-};
+/// The one operation measured, in Best.
+const int kDeletion = 0;
 
 double timeLibrary(int modelID)
 {
-    M_EntityModelDAO* found = nullptr;
-    check(M_EntityModelDAO::FindByID(modelID, found), "reloading the model");
-    std::unique_ptr<M_EntityModelDAO> model(found);
-    if (!model) {
-        throw BenchError("reloading the model: model " + std::to_string(modelID) + " not found");
-    }
-    const Clock::time_point start = Clock::now();
-    const ResultMsg rm = model->delself(0);
-    const Clock::time_point end = Clock::now();
+    const std::unique_ptr<M_EntityModelDAO> model = loadModel(modelID, "reloading the model");
+    ResultMsg rm;
+    const double time = timed([&] { rm = model->delself(0); });
     check(rm, "library: M_EntityModelDAO::delself(0)");
-    return seconds(start, end);
+    return time;
 }
 
 double timeBaseline(const std::string& dbPath, int modelID)
 {
     BaselineDeletion baseline(dbPath);
-    const Clock::time_point start = Clock::now();
-    baseline.run(modelID);
-    const Clock::time_point end = Clock::now();
-    return seconds(start, end);
+    return timed([&] { baseline.run(modelID); });
 }
 
 /// The best of `runs` fresh fixtures of `tables` tables for each side.
 /// Which side goes first alternates from run to run.
 Best measure(const std::filesystem::path& work, int tables, int runs)
 {
-    Best best;
+    Best best(1);
     for (int r = 0; r < runs; ++r) {
         TempDir dir(work);
         const std::string libraryDb = (dir.path() / "config.db").string();
@@ -421,35 +372,21 @@ Best measure(const std::filesystem::path& work, int tables, int runs)
         checkFixture(libraryDb, modelID, tables, "library");
         checkFixture(baselineDb, modelID, tables, "baseline");
 
-        double library = 0;
-        double baseline = 0;
-        if (r % 2 == 0) {
-            baseline = timeBaseline(baselineDb, modelID);
-            library = timeLibrary(modelID);
-        } else {
-            library = timeLibrary(modelID);
-            baseline = timeBaseline(baselineDb, modelID);
-        }
+        measurePair(
+            best, kDeletion, r == 0, r % 2 == 0, [&] { return timeLibrary(modelID); },
+            [&] { return timeBaseline(baselineDb, modelID); });
         checkDeleted(libraryDb, modelID, tables, "library");
         checkDeleted(baselineDb, modelID, tables, "baseline");
-
-        best.library = r == 0 ? library : std::min(best.library, library);
-        best.baseline = r == 0 ? baseline : std::min(best.baseline, baseline);
     }
-    if (best.library <= 0 || best.baseline <= 0) {
+    if (best.library[kDeletion] <= 0 || best.baseline[kDeletion] <= 0) {
         throw BenchError("a deletion of " + std::to_string(tables) +
                          " tables took no measurable time");
     }
     return best;
 }
 
-int runBench(int runs)
+int runBench(const std::filesystem::path& work, int runs)
 {
-    registerMetaDAOClasses();
-    // No run log is installed: the library's silent fallback takes the
-    // entries, so nothing is written to disk besides the databases.
-    TempDir work(std::filesystem::temp_directory_path());
-
     std::cout << kProgram << ": M_EntityModelDAO::delself(0) on a model of T tables ("
               << kColumnsPerTable << " columns each, one root folder)\n"
               << "baseline: prepared SQLite statements doing the same reads and deletions on a "
@@ -461,20 +398,22 @@ int runBench(int runs)
 
     std::vector<Best> results;
     for (int tables : kSizes) {
-        results.push_back(measure(work.path(), tables, runs));
+        results.push_back(measure(work, tables, runs));
     }
 
     std::cout << "     T  library/baseline\n";
     for (size_t i = 0; i < results.size(); ++i) {
         std::cout << std::string(6 - std::to_string(kSizes[i]).size(), ' ') << kSizes[i]
-                  << fixed(results[i].library / results[i].baseline, 18) << "\n";
+                  << fixed(results[i].library[kDeletion] / results[i].baseline[kDeletion], 18)
+                  << "\n";
     }
 
     std::cout << "\ngrowth from T to 2T   library  baseline\n";
     std::vector<std::string> tooSteep;
     for (size_t i = 0; i + 1 < results.size(); ++i) {
-        const double library = results[i + 1].library / results[i].library;
-        const double baseline = results[i + 1].baseline / results[i].baseline;
+        const double library = results[i + 1].library[kDeletion] / results[i].library[kDeletion];
+        const double baseline =
+            results[i + 1].baseline[kDeletion] / results[i].baseline[kDeletion];
         const std::string step = std::to_string(kSizes[i]) + "->" + std::to_string(kSizes[i + 1]);
         std::cout << std::string(20 - step.size(), ' ') << step << fixed(library, 10)
                   << fixed(baseline, 10) << "\n";
@@ -483,16 +422,8 @@ int runBench(int runs)
                                ", above the limit of " + fixed(kMaxLibraryGrowth, 0));
         }
     }
-    std::cout << "\n";
-    if (!tooSteep.empty()) {
-        for (const std::string& line : tooSteep) {
-            std::cout << kProgram << ": FAILED: " << line << "\n";
-        }
-        return 1;
-    }
-    std::cout << kProgram << ": ok: library growth within " << fixed(kMaxLibraryGrowth, 0)
-              << " at every doubling\n";
-    return 0;
+    return verdict(kProgram, tooSteep,
+                   "library growth within " + fixed(kMaxLibraryGrowth, 0) + " at every doubling");
 }
 
 }  // namespace

@@ -45,20 +45,11 @@
 //
 // Exit codes: 0 fine, 1 library growth above the limit, 2 the fixture or an
 // operation went wrong (a readable line says what), 64 bad arguments.
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <initializer_list>
 #include <iostream>
 #include <list>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,7 +68,6 @@
 #include "M_R_ModelTableDAO.h"
 #include "M_SceneInfoDAO.h"
 #include "M_XMLTemplateDAO.h"
-#include "MetaDAORegistry.h"
 #include "VantorNew.h"
 
 using namespace VantorSpace;
@@ -86,7 +76,7 @@ using namespace vtrbench;
 namespace {
 
 const char* const kProgram = "row_data_bench";
-const int kSizes[] = {1000, 10000};
+const std::vector<int> kSizes = {1000, 10000};
 const double kMaxLibraryGrowth = 15.0;
 const int kDefaultRuns = 5;
 const int kMaxRuns = 20;
@@ -95,8 +85,6 @@ const int kReadRepeats = 5;
 /// What evictCaches() writes: four times a 32 MiB last-level cache.
 const size_t kEvictionBytes = size_t(128) << 20;
 const char* const kSeparator = "@#@";
-
-// ------------------------------------------------------------- folders --
 
 // -------------------------------------------------------------- SQLite --
 
@@ -116,8 +104,7 @@ std::string quoted(const std::string& name)
 long long queryNumber(const std::string& dbPath, const std::string& sql)
 {
     Db db(dbPath, SQLITE_OPEN_READONLY);
-    Statement st(db, sql);
-    return st.row() ? st.integer(0) : -1;
+    return vtrbench::queryNumber(db, sql);
 }
 
 long long rowCount(const std::string& dbPath, const std::string& table)
@@ -150,11 +137,8 @@ struct ModelWithTable {
     void build(M_ProjectDAO& project, const std::string& modelName, int type,
                const std::string& tableName)
     {
-        model._name = modelName;
-        model._type = type;
-        check(project.addEntityModel(&model, 0), "adding the model " + modelName);
-        folder._name = "Main";
-        check(model.addM_FolderDAO(&folder, 0), "adding the root folder of " + modelName);
+        addModel(project, model, modelName, type);
+        addRootFolder(model, folder);
         table._name = tableName;
         check(folder.addM_EntityTableDAO(&table), "filing the table " + tableName);
         const char* const names[3] = {"Name", "Amount", "Weight"};
@@ -197,11 +181,8 @@ struct Fixture {
     {
         {
             QuietStdout quiet;
-            check(VantorNew::createVtrConfigDB(configDb), "creating " + configDb);
-            check(VantorNew::setCurrVtrConfigDB(configDb), "opening " + configDb);
-            project._name = "BenchProject";
-            project._type = 1;
-            check(project.save(0), "storing the project");
+            createConfigDB(configDb);
+            storeProject(project, "BenchProject");
             M_ProjectDAO::setCurrProjectID(project._ID);
 
             rows.build(project, "Rows", 1, "Person");
@@ -326,8 +307,7 @@ public:
     explicit Baseline(const std::string& dbPath)
         : _db(dbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX)
     {
-        _db.exec("PRAGMA journal_mode=WAL");
-        _db.exec("PRAGMA synchronous=NORMAL");
+        openLikePlatform(_db);
     }
 
     /// saveData of rows whose key is 0: one INSERT of the other values each.
@@ -413,13 +393,8 @@ std::string tableDefinition(const M_NormalColumnDAO* const* columns, int n)
 // -------------------------------------------------------------- runs --
 
 enum Operation { SAVE, GET, IMPORT, EXPORT, OPERATIONS };
-const char* const kOperationNames[OPERATIONS] = {"saveData", "getData", "importData",
-                                                 "exportData"};
-
-struct Best {
-    double library[OPERATIONS] = {};
-    double baseline[OPERATIONS] = {};
-};
+const std::vector<std::string> kOperationNames = {"saveData", "getData", "importData",
+                                                  "exportData"};
 
 /// Pushes the previous call's data out of the processor caches by writing
 /// every cache line of a buffer well above the size of a last-level cache.
@@ -440,32 +415,21 @@ void evictCaches()
 
 /// Times `work`, a call of one side, from cold processor caches.
 template <typename Work>
-double timed(Work&& work)
+double timedCold(Work&& work)
 {
     evictCaches();
-    const Clock::time_point start = Clock::now();
-    work();
-    const Clock::time_point end = Clock::now();
-    return seconds(start, end);
+    return timed(work);
 }
 
-/// Runs the two sides of one operation, the baseline first when
-/// `baselineFirst`, and keeps the best time of each.
+/// measurePair() of the two calls `library` and `baseline`, each timed
+/// from cold processor caches.
 template <typename Library, typename Base>
-void measurePair(Best& best, Operation op, bool first, bool baselineFirst, Library&& library,
+void measureCold(Best& best, Operation op, bool first, bool baselineFirst, Library&& library,
                  Base&& baseline)
 {
-    double lib = 0;
-    double base = 0;
-    if (baselineFirst) {
-        base = timed(baseline);
-        lib = timed(library);
-    } else {
-        lib = timed(library);
-        base = timed(baseline);
-    }
-    best.library[op] = first ? lib : std::min(best.library[op], lib);
-    best.baseline[op] = first ? base : std::min(best.baseline[op], base);
+    measurePair(
+        best, op, first, baselineFirst, [&] { return timedCold(library); },
+        [&] { return timedCold(baseline); });
 }
 
 void expectRows(const std::string& dbPath, const std::string& table, long long expected,
@@ -547,7 +511,7 @@ void runOnce(const std::filesystem::path& work, const RowTexts& rows, int r, boo
 
     // saveData: N new rows.
     ResultMsg rm;
-    measurePair(
+    measureCold(
         best, SAVE, first, baselineFirst,
         [&] { rm = fx.rows.table.saveData(fx.rowColumns(), userRows); },
         [&] { userSide.save(userTable, userColumns, userRows); });
@@ -565,7 +529,7 @@ void runOnce(const std::filesystem::path& work, const RowTexts& rows, int r, boo
         OwnedColumns columns;
         std::list<std::string> library;
         std::list<std::string> baseline;
-        measurePair(
+        measureCold(
             best, GET, first && k == 0, (r + k) % 2 == 0,
             [&] { rm = fx.rows.table.getData(columns.items, library); },
             [&] { userSide.read(userTable, userColumnsWithKey, baseline); });
@@ -579,7 +543,7 @@ void runOnce(const std::filesystem::path& work, const RowTexts& rows, int r, boo
     const M_NormalColumnDAO* const dictObjects[3] = {&fx.dict.columns[0], &fx.dict.columns[1],
                                                      &fx.dict.columns[2]};
     const std::string definition = tableDefinition(dictObjects, 3);
-    measurePair(
+    measureCold(
         best, IMPORT, first, baselineFirst,
         [&] { rm = fx.dict.table.importData(fx.dict.columnList(), baseRows); },
         [&] { dictSide.import(dictTable, definition, dictColumns, baseRows); });
@@ -598,7 +562,7 @@ void runOnce(const std::filesystem::path& work, const RowTexts& rows, int r, boo
         OwnedColumns columns;
         std::list<std::string> library;
         std::list<std::string> baseline;
-        measurePair(
+        measureCold(
             best, EXPORT, first && k == 0, (r + k) % 2 == 0,
             [&] { rm = fx.dict.table.exportData(columns.items, library); },
             [&] { dictSide.read(dictTable, dictColumns, baseline); });
@@ -611,49 +575,21 @@ void runOnce(const std::filesystem::path& work, const RowTexts& rows, int r, boo
     expectRows(fx.configDb, dictTable, n, "library exportData of " + size);
 }
 
-/// The best of `runs` fresh fixtures for each size, side and operation. The
-/// sizes take turns within each run, so that a slow spell of a shared
-/// machine falls on both sizes rather than on one.
+/// The best of `runs` fresh fixtures for each size, side and operation, the
+/// sizes in turn.
 std::vector<Best> measure(const std::filesystem::path& work, int runs)
 {
     std::vector<RowTexts> texts;
     for (int n : kSizes) {
         texts.push_back({n, newRowTexts(n, true), newRowTexts(n, false)});
     }
-    std::vector<Best> best(texts.size());
-    for (int r = 0; r < runs; ++r) {
-        for (size_t i = 0; i < texts.size(); ++i) {
-            runOnce(work, texts[i], r, r == 0, best[i]);
-        }
-    }
-    for (size_t i = 0; i < texts.size(); ++i) {
-        for (int op = 0; op < OPERATIONS; ++op) {
-            if (best[i].library[op] <= 0 || best[i].baseline[op] <= 0) {
-                throw BenchError(std::string(kOperationNames[op]) + " of " +
-                                 std::to_string(texts[i].n) + " rows took no measurable time");
-            }
-        }
-    }
-    return best;
+    return bestOfRuns(kOperationNames, kSizes, "rows", runs, [&](size_t i, int r, Best& best) {
+        runOnce(work, texts[i], r, r == 0, best);
+    });
 }
 
-std::string padLeft(const std::string& text, size_t width)
+int runBench(const std::filesystem::path& work, int runs)
 {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-std::string padRight(const std::string& text, size_t width)
-{
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-int runBench(int runs)
-{
-    registerMetaDAOClasses();
-    // No run log is installed: the library's silent fallback takes the
-    // entries, so nothing is written to disk besides the databases.
-    TempDir work(std::filesystem::temp_directory_path());
-
     std::cout << kProgram << ": M_EntityTableDAO row data as row text, N rows of a table of 3 "
                              "columns (string, int, double)\n"
               << "  saveData/getData: user rows in an instance file (the current work database)\n"
@@ -670,7 +606,7 @@ int runBench(int runs)
               << " reads in each run); every timed call from cold processor caches; "
               << "ratios only\n\n";
 
-    const std::vector<Best> results = measure(work.path(), runs);
+    const std::vector<Best> results = measure(work, runs);
 
     std::cout << "operation        N  library/baseline\n";
     for (int op = 0; op < OPERATIONS; ++op) {
@@ -696,16 +632,9 @@ int runBench(int runs)
                                std::to_string(kSizes[1] / kSizes[0]) + ")");
         }
     }
-    std::cout << "\n";
-    if (!tooSteep.empty()) {
-        for (const std::string& line : tooSteep) {
-            std::cout << kProgram << ": FAILED: " << line << "\n";
-        }
-        return 1;
-    }
-    std::cout << kProgram << ": ok: library growth within " << fixed(kMaxLibraryGrowth, 0, 0)
-              << " for every operation\n";
-    return 0;
+    return verdict(kProgram, tooSteep,
+                   "library growth within " + fixed(kMaxLibraryGrowth, 0, 0) +
+                       " for every operation");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-benches=(model_delete_bench row_data_bench)
+benches=(model_delete_bench row_data_bench project_exchange_bench model_copy_bench)
 
 bash scripts/deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVTR_BUILD_TESTS=OFF
