@@ -25,7 +25,7 @@ int DiskHelper::folderSizeK(std::string folder, double& sum)
 {
     std::string trimmed = folder;
     StringHelper::TrimSpace(trimmed);
-    if (trimmed.size() < 3) {
+    if (trimmed.size() < 3 || vtrwin::hasNul(folder)) {
         return 1;
     }
     if (folder.back() != '\\') {
@@ -56,6 +56,9 @@ int DiskHelper::folderSizeK(std::string folder, double& sum)
 
 double DiskHelper::getDiskFreeSpaceK(std::string drive)
 {
+    if (vtrwin::hasNul(drive)) {
+        return -1.0;
+    }
     ULARGE_INTEGER freeToCaller;
     ULARGE_INTEGER total;
     ULARGE_INTEGER totalFree;
@@ -69,7 +72,7 @@ ResultMsg DiskHelper::isDiskEnough(std::string path, double needK)
 {
     ResultMsg result;
     const std::vector<std::string> pieces = StringHelper::splitString(path, ":");
-    if (pieces.size() < 2) {
+    if (pieces.size() < 2 || vtrwin::hasNul(path)) {
         result.rCode = 1;
         result.rMsg = "路径格式不正确!";
         return result;
@@ -104,7 +107,7 @@ ResultMsg DiskHelper::pathType(std::string path)
 {
     ResultMsg result;
     StringHelper::string_replace(path, "/", "\\");
-    if (StringHelper::splitString(path, ":").size() != 2) {
+    if (StringHelper::splitString(path, ":").size() != 2 || vtrwin::hasNul(path)) {
         result.rCode = -1;
         result.rMsg = "路径格式错误";
         return result;
@@ -126,6 +129,11 @@ ResultMsg DiskHelper::pathType(std::string path)
 ResultMsg DiskHelper::pathType_Existed(std::string path)
 {
     ResultMsg result;
+    if (vtrwin::hasNul(path)) {
+        std::printf("error, doesn't exist\n");
+        result.rCode = -1;
+        return result;
+    }
     struct _stat64i32 st;
     if (_stat64i32(path.c_str(), &st) == 0) {
         if ((st.st_mode & _S_IFDIR) != 0) {

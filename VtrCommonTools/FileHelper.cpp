@@ -29,6 +29,15 @@ void targetFailed() { std::printf("Error 2: Fail to create the new file.\n"); }
 
 int FileHelper::copyFile(std::string source, std::string target)
 {
+    // A NUL byte would leave the calls only the part of a path before it.
+    if (vtrwin::hasNul(source)) {
+        sourceFailed();
+        return 1;
+    }
+    if (vtrwin::hasNul(target)) {
+        targetFailed();
+        return 2;
+    }
     FILE* in = _fsopen(source.c_str(), "rb", _SH_DENYNO);
     if (in == nullptr) {
         sourceFailed();
@@ -81,6 +90,9 @@ int FileHelper::copyFile(std::string source, std::string target)
 
 int FileHelper::copyFileDate(std::string source, std::string target)
 {
+    if (vtrwin::hasNul(source) || vtrwin::hasNul(target)) {
+        return 1;
+    }
     long value = 0;
     if (getFileDosTime(source.data(), &value) != 1) {
         return 1;
@@ -136,6 +148,9 @@ int FileHelper::Directory_SetDosTime(char* path, unsigned int value)
 
 int FileHelper::delFile(std::string path)
 {
+    if (vtrwin::hasNul(path)) {
+        return -1;
+    }
     const std::string native = vtrwin::nativePath(path);
     std::error_code ec;
     // The C library's remove also takes empty folders; this member does not.
@@ -147,6 +162,9 @@ int FileHelper::delFile(std::string path)
 
 std::string FileHelper::fileNameFromFullPath(std::string path)
 {
+    if (vtrwin::hasNul(path)) {
+        return "";
+    }
     StringHelper::string_replace(path, "/", "\\");
     const std::vector<std::string> pieces = StringHelper::splitString(path, "\\");
     return pieces.empty() ? "" : pieces.back();
@@ -154,6 +172,9 @@ std::string FileHelper::fileNameFromFullPath(std::string path)
 
 int FileHelper::fileSizeByte(std::string path)
 {
+    if (vtrwin::hasNul(path)) {
+        return 0;
+    }
     FILE* f = _fsopen(path.c_str(), "rb", _SH_DENYNO);
     if (f == nullptr) {
         return 0;
@@ -166,6 +187,9 @@ int FileHelper::fileSizeByte(std::string path)
 
 bool FileHelper::isFileExists(std::string path)
 {
+    if (vtrwin::hasNul(path)) {
+        return false;
+    }
     struct _stat64i32 st;
     return _stat64i32(path.c_str(), &st) == 0;
 }

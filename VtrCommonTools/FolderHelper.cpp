@@ -128,6 +128,9 @@ bool copyLink(const std::string& source, const std::string& target)
 
 bool FolderHelper::FolderExists(std::string path)
 {
+    if (vtrwin::hasNul(path)) {
+        return false;
+    }
     std::string trimmed = path;
     StringHelper::TrimSpace(trimmed);
     if (trimmed.size() < 3) {
@@ -142,6 +145,9 @@ bool FolderHelper::FolderExists(std::string path)
 
 int FolderHelper::createDirFolder(std::string path)
 {
+    if (vtrwin::hasNul(path)) {
+        return -1;
+    }
     if (FolderExists(path)) {
         return 1;
     }
@@ -150,6 +156,9 @@ int FolderHelper::createDirFolder(std::string path)
 
 bool FolderHelper::createDirs(std::string path)
 {
+    if (vtrwin::hasNul(path)) {
+        return false;
+    }
     if (FolderExists(path)) {
         return true;
     }
@@ -163,7 +172,7 @@ std::vector<std::string> FolderHelper::FilesInFolder(std::string folder)
     std::vector<std::string> names;
     std::string trimmed = folder;
     StringHelper::TrimSpace(trimmed);
-    if (trimmed.size() < 3) {
+    if (trimmed.size() < 3 || vtrwin::hasNul(folder)) {
         return names;
     }
     if (folder.back() != '\\') {
@@ -184,7 +193,7 @@ std::vector<std::string> FolderHelper::FilesInFolder(std::string folder)
 std::vector<std::string> FolderHelper::SubFolderNames(std::string folder)
 {
     std::vector<std::string> names;
-    if (folder.empty()) {
+    if (folder.empty() || vtrwin::hasNul(folder)) {
         return names;
     }
     if (folder.back() != '\\') {
@@ -198,7 +207,9 @@ std::vector<std::string> FolderHelper::SubFolderNames(std::string folder)
 
 void FolderHelper::SubFolderPathsR(std::string folder, std::vector<std::string>& paths)
 {
-    if (folder.empty()) {
+    // With a NUL byte the listing would read the path only up to it while
+    // the joined paths grow after it: the walk would never end.
+    if (folder.empty() || vtrwin::hasNul(folder)) {
         return;
     }
     const std::string listed = folder.back() == '\\' ? folder : folder + "\\";
@@ -221,7 +232,8 @@ int FolderHelper::DelDir(std::string& folder)
         return 1;
     };
     // An empty path would come out as the root; it names no folder at all.
-    if (namesNothing(folder)) {
+    // With a NUL byte the calls would read only the part before it.
+    if (namesNothing(folder) || vtrwin::hasNul(folder)) {
         return cannotList();
     }
     FolderListing listing(dir + "*.*");
@@ -260,10 +272,10 @@ int FolderHelper::copyDir(std::string source, std::string target)
 {
     // Empty paths would come out as the root: an empty target is refused,
     // an empty source is no folder to list.
-    if (namesNothing(target)) {
+    if (namesNothing(target) || vtrwin::hasNul(target)) {
         return 11;
     }
-    if (namesNothing(source)) {
+    if (namesNothing(source) || vtrwin::hasNul(source)) {
         return 3;
     }
     if (insideOrSame(source, target)) {
@@ -314,6 +326,9 @@ void FolderHelper::folderPathStrNormalize(std::string& path)
 
 std::string FolderHelper::folderPathFromFileFullPathStr(std::string path)
 {
+    if (vtrwin::hasNul(path)) {
+        return "";
+    }
     StringHelper::string_replace(path, "/", "\\");
     // A path without a name part is its own folder part.
     if (path.empty() || path.back() == '\\') {
@@ -325,6 +340,9 @@ std::string FolderHelper::folderPathFromFileFullPathStr(std::string path)
 
 std::string FolderHelper::folderPathFromFullPath(std::string path)
 {
+    if (vtrwin::hasNul(path)) {
+        return "";
+    }
     switch (StringHelper::pathType(path)) {
     case 0:
         return path;

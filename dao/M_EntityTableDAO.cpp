@@ -1046,11 +1046,11 @@ ResultMsg M_EntityTableDAO::saveData(std::list<M_NormalColumnDAO*> columnList,
     }
 
     const std::vector<const M_NormalColumnDAO*> columns(columnList.begin(), columnList.end());
-    std::vector<bool> skip(columns.size(), false);  // blobs move through the blob members only
-    std::vector<bool> skipWithKey(columns.size(), false);
+    // Blobs move through the blob members only; the key picks the row and
+    // is written by no row.
+    std::vector<bool> skip(columns.size(), false);
     for (size_t i = 0; i < columns.size(); ++i) {
-        skip[i] = isBlobDataType(columns[i]->_dataType);
-        skipWithKey[i] = skip[i] || i == 0;
+        skip[i] = i == 0 || isBlobDataType(columns[i]->_dataType);
     }
     const std::vector<MNormalColumn> keyOnly = {columns.front()->physicalColumn()};
     InstanceDataManager* idm = VantorNew::getCurrentWorkDBIDM();
@@ -1069,8 +1069,12 @@ ResultMsg M_EntityTableDAO::saveData(std::list<M_NormalColumnDAO*> columnList,
             }
             exists = !found.empty();
         }
-        rm = exists ? idm->updateITableData(rowOf(_innerName, columns, values, skip), {byKey})
-                    : idm->addITableData(rowOf(_innerName, columns, values, skipWithKey), 1);
+        const ITableData row = rowOf(_innerName, columns, values, skip);
+        if (!exists) {
+            rm = idm->addITableData(row, 1);
+        } else if (row._colNum > 0) {
+            rm = idm->updateITableData(row, {byKey});
+        }
         if (rm.rCode != RUN_SUCCESS) {
             break;
         }

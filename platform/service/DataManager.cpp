@@ -38,6 +38,10 @@ namespace {
 /// The real name of an existing table, or a failure naming it.
 ResultMsg resolveTable(VtrConnection& conn, const std::string& table, std::string& real)
 {
+    ResultMsg named = svc::checkName(table, "数据表名");
+    if (named.rCode != RUN_SUCCESS) {
+        return named;
+    }
     // SQLite's own tables (the key sequence among them) are no one's rows.
     real = strncasecmp(table.c_str(), "sqlite_", 7) == 0 ? "" : conn.tableName(table);
     if (real.empty()) {
@@ -49,6 +53,10 @@ ResultMsg resolveTable(VtrConnection& conn, const std::string& table, std::strin
 ResultMsg resolveColumn(VtrConnection& conn, const std::string& table, const std::string& column,
                         std::string& real)
 {
+    ResultMsg named = svc::checkName(column, "列名");
+    if (named.rCode != RUN_SUCCESS) {
+        return named;
+    }
     real = conn.columnName(table, column);
     if (real.empty()) {
         return failResult("ERROR: 数据表 " + table + " 没有列：" + column);
@@ -69,6 +77,10 @@ ResultMsg checkUserTableName(const std::string& table)
 {
     if (table.empty()) {
         return failResult("ERROR: 数据表名为空。");
+    }
+    ResultMsg named = svc::checkName(table, "数据表名");
+    if (named.rCode != RUN_SUCCESS) {
+        return named;
     }
     if (catalog::isReservedTableName(table)) {
         return failResult("ERROR: 不能修改系统数据表：" + table);
@@ -341,6 +353,11 @@ ResultMsg buildSet(VtrConnection& conn, const std::string& table, const ITableDa
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }
+        // The key names the row: a row moved onto another key would leave
+        // whoever holds the old one reading some other object.
+        if (col == "id") {
+            return failResult("ERROR: 修改记录不能改写键 id。");
+        }
         sql += (i ? ", " : "") + quoteIdent(col) + " = ?";
         values.push_back(row._colValue[i]);
     }
@@ -479,13 +496,12 @@ ResultMsg InstanceDataManager::getIBlobTableData(std::string table, std::string 
                                 : "ERROR: 数据表 " + realTable + " 中没有 id 为 " +
                                       std::to_string(id) + " 的记录。");
     }
-    int bytes = st.bytes(0);
-    int count = bytes / static_cast<int>(sizeof(double));
+    const size_t count = static_cast<size_t>(st.bytes(0)) / sizeof(double);
     data = nullptr;
-    size = count;
+    size = static_cast<int>(count);  // SQLite holds less than 2 GiB in one blob
     if (count > 0) {
         data = new double[count];
-        std::memcpy(data, st.blob(0), static_cast<size_t>(count) * sizeof(double));
+        std::memcpy(data, st.blob(0), count * sizeof(double));
     }
     return ResultMsg();
 }
@@ -506,7 +522,8 @@ ResultMsg InstanceDataManager::updateIBlobTableData(std::string table, std::stri
     }
     Stmt st(*_conn, "UPDATE " + quoteIdent(realTable) + " SET " + quoteIdent(realCol) +
                         " = ? WHERE \"id\" = ?");
-    st.bindBlob(1, data, size * static_cast<int>(sizeof(double)));
+    // In 64 bits: a count past 2^28 doubles is more bytes than an int holds.
+    st.bindBlob(1, data, static_cast<unsigned long long>(size) * sizeof(double));
     st.bindInt(2, id);
     rm = stepDone(st);
     if (rm.rCode == RUN_SUCCESS && _conn->changes() == 0) {
@@ -533,6 +550,10 @@ ResultMsg createPhysicalTable(VtrConnection& conn, const MTable& table,
     for (const MNormalColumn& c : columns) {
         if (c.innerName.empty()) {
             return failResult("ERROR: 列名为空：" + table.innerName);
+        }
+        rm = svc::checkName(c.innerName, "列名");
+        if (rm.rCode != RUN_SUCCESS) {
+            return rm;
         }
         for (const std::string& s : seen) {
             if (strcasecmp(s.c_str(), c.innerName.c_str()) == 0) {
@@ -571,6 +592,10 @@ ResultMsg InstanceDataManager::addNormalColumnInstance(std::string table, MNorma
     }
     if (column.innerName.empty()) {
         return failResult("ERROR: 列名为空：" + table);
+    }
+    rm = svc::checkName(column.innerName, "列名");
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
     }
     if (!_conn->columnName(real, column.innerName).empty()) {
         return failResult("ERROR: 列已存在：" + table + "." + column.innerName);

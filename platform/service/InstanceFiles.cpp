@@ -1,8 +1,6 @@
 // Instance databases: a new file made for one entity model version, holding
 // the catalog, the version's identity and the physical tables of the version.
 
-#include <cstdio>
-
 #include "Catalog.h"
 #include "DataManager.h"
 #include "ServiceUtil.h"
@@ -121,32 +119,25 @@ ResultMsg InstanceDataManager::createEntityModelInstance_Create(IEntityModel mod
         return rm;
     }
 
-    std::string path = vtrwin::nativePath(model.filePath);
-    std::shared_ptr<VtrConnection> conn;
-    rm = createCatalogDatabase(path, conn);
+    // The identity and the tables go into the new file with the catalog, so
+    // that it appears complete or not at all.
+    std::string fillProblem;
+    rm = createCatalogDatabase(vtrwin::nativePath(model.filePath), [&](VtrConnection& conn) {
+        ResultMsg filled = writeIdentity(conn, model);
+        for (const PhysicalTable& pt : tables) {
+            if (filled.rCode != RUN_SUCCESS) {
+                break;
+            }
+            filled = createPhysicalTable(conn, pt.table, pt.columns);
+        }
+        fillProblem = filled.rCode == RUN_SUCCESS ? "" : filled.rMsg;
+        return filled;
+    });
+    if (!fillProblem.empty()) {
+        return failResult("ERROR: 建立实例数据库失败：" + model.filePath + "：" + fillProblem);
+    }
     if (rm.rCode != RUN_SUCCESS) {
         return rm;
-    }
-    rm = conn->exec("BEGIN");
-    if (rm.rCode == RUN_SUCCESS) {
-        rm = writeIdentity(*conn, model);
-    }
-    for (const PhysicalTable& pt : tables) {
-        if (rm.rCode != RUN_SUCCESS) {
-            break;
-        }
-        rm = createPhysicalTable(*conn, pt.table, pt.columns);
-    }
-    if (rm.rCode == RUN_SUCCESS) {
-        rm = conn->exec("COMMIT");
-    }
-    if (rm.rCode != RUN_SUCCESS) {
-        conn->exec("ROLLBACK");
-        conn.reset();
-        std::remove(path.c_str());
-        std::remove((path + "-wal").c_str());
-        std::remove((path + "-shm").c_str());
-        return failResult("ERROR: 建立实例数据库失败：" + model.filePath + "：" + rm.rMsg);
     }
     return VtrService::instance()->createSession(model.filePath, session);
 }

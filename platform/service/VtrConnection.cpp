@@ -1,9 +1,15 @@
 #include "VtrConnection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "SqlText.h"
@@ -22,43 +28,279 @@ size_t charLen(const unsigned char* p, const unsigned char* end)
     return 1;
 }
 
+/// One character of a like pattern or text: a single byte stands for itself,
+/// a double-byte character is 0x100 + (lead << 8 | trail). In a pattern `%`
+/// and `_` are the two wildcards below.
+using LikeChar = std::uint32_t;
+constexpr LikeChar kAnyRun = 0xFFFFFFFEu;   ///< `%`: any run of characters
+constexpr LikeChar kAnyChar = 0xFFFFFFFFu;  ///< `_`: any one character
+constexpr size_t kNoMatch = static_cast<size_t>(-1);
+
+/// The characters of [p, end); in a pattern `%` and `_` are wildcards
+/// (never the trail byte of a double-byte character).
+void splitChars(const unsigned char* p, const unsigned char* end, bool pattern,
+                std::vector<LikeChar>& out)
+{
+    out.clear();
+    while (p < end) {
+        if (charLen(p, end) == 2) {
+            out.push_back(0x100u + (static_cast<LikeChar>(p[0]) << 8 | p[1]));
+            p += 2;
+            continue;
+        }
+        LikeChar c = *p++;
+        if (pattern && c == '%') {
+            c = kAnyRun;
+        } else if (pattern && c == '_') {
+            c = kAnyChar;
+        }
+        out.push_back(c);
+    }
+}
+
+/// Whether the piece p[0, m) (no `%` in it) matches the text characters t[0, m).
+bool pieceAt(const LikeChar* p, size_t m, const LikeChar* t)
+{
+    for (size_t i = 0; i < m; ++i) {
+        if (p[i] != kAnyChar && p[i] != t[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Scratch storage of the matcher, kept by each thread between calls so that
+/// matching a row allocates nothing once it has grown.
+struct LikeScratch {
+    std::vector<LikeChar> pattern;
+    std::vector<LikeChar> text;
+    std::vector<size_t> border;  ///< prefix function of a piece without `_`
+    /// One literal character of a piece with `_` and the positions that hold
+    /// it: a whole mask when they are many, else (word, bits) pairs.
+    struct CharClass {
+        LikeChar ch;
+        bool dense;
+        size_t offset;  ///< into `dense` (words) or `sparse` (pairs)
+        size_t count;   ///< pairs in `sparse`
+    };
+    std::vector<std::pair<LikeChar, size_t>> literals;
+    std::vector<CharClass> classes;
+    std::vector<std::uint64_t> anyMask;
+    std::vector<std::uint64_t> dense;
+    std::vector<std::pair<size_t, std::uint64_t>> sparse;
+    std::vector<std::uint64_t> state;
+    std::vector<std::uint64_t> kept;
+};
+
+LikeScratch& likeScratch()
+{
+    thread_local LikeScratch scratch;
+    return scratch;
+}
+
+/// Leftmost start of the piece p[0, m) without `_` in t[0, n): Knuth-Morris-
+/// Pratt, linear in m + n.
+size_t findExact(const LikeChar* p, size_t m, const LikeChar* t, size_t n, LikeScratch& s)
+{
+    std::vector<size_t>& border = s.border;
+    border.assign(m, 0);
+    for (size_t i = 1, k = 0; i < m; ++i) {
+        while (k > 0 && p[i] != p[k]) {
+            k = border[k - 1];
+        }
+        if (p[i] == p[k]) {
+            ++k;
+        }
+        border[i] = k;
+    }
+    for (size_t i = 0, k = 0; i < n; ++i) {
+        while (k > 0 && t[i] != p[k]) {
+            k = border[k - 1];
+        }
+        if (t[i] == p[k]) {
+            ++k;
+        }
+        if (k == m) {
+            return i + 1 - m;
+        }
+    }
+    return kNoMatch;
+}
+
+/// Leftmost start of the piece p[0, m) with `_` in t[0, n), m <= n:
+/// shift-and over 64-bit words. Bit j of the state after text character i
+/// tells that p[0, j] matches the text ending at i. Only the words of the
+/// bits whose match can still end inside the text are kept up to date (the
+/// words below are left as they are: nothing in them can reach the last bit
+/// before the text ends), so a step costs about min(m, n - m + 1) / 64 words
+/// and the search at most n times that.
+size_t findWithAny(const LikeChar* p, size_t m, const LikeChar* t, size_t n, LikeScratch& s)
+{
+    const size_t words = (m + 63) / 64;
+    s.anyMask.assign(words, 0);
+    s.literals.clear();
+    for (size_t j = 0; j < m; ++j) {
+        if (p[j] == kAnyChar) {
+            s.anyMask[j >> 6] |= std::uint64_t(1) << (j & 63);
+        } else {
+            s.literals.push_back({p[j], j});
+        }
+    }
+    std::sort(s.literals.begin(), s.literals.end());
+    // A character held by many positions gets a whole mask (at most m / words
+    // of them); any other a short list, no longer than a mask.
+    s.classes.clear();
+    s.dense.clear();
+    s.sparse.clear();
+    for (size_t a = 0; a < s.literals.size();) {
+        size_t b = a;
+        while (b < s.literals.size() && s.literals[b].first == s.literals[a].first) {
+            ++b;
+        }
+        LikeScratch::CharClass c{s.literals[a].first, b - a > words, 0, 0};
+        if (c.dense) {
+            c.offset = s.dense.size();
+            s.dense.insert(s.dense.end(), s.anyMask.begin(), s.anyMask.end());
+            for (size_t k = a; k < b; ++k) {
+                const size_t j = s.literals[k].second;
+                s.dense[c.offset + (j >> 6)] |= std::uint64_t(1) << (j & 63);
+            }
+        } else {
+            c.offset = s.sparse.size();
+            for (size_t k = a; k < b; ++k) {
+                const size_t j = s.literals[k].second;
+                if (s.sparse.size() == c.offset || s.sparse.back().first != (j >> 6)) {
+                    s.sparse.push_back({j >> 6, 0});
+                }
+                s.sparse.back().second |= std::uint64_t(1) << (j & 63);
+            }
+            c.count = s.sparse.size() - c.offset;
+        }
+        s.classes.push_back(c);
+        a = b;
+    }
+    s.state.assign(words, 0);
+    s.kept.resize(words);
+
+    std::uint64_t* d = s.state.data();
+    const std::uint64_t* any = s.anyMask.data();
+    const size_t slack = n - m;
+    const size_t lastWord = (m - 1) >> 6;
+    const std::uint64_t lastBit = std::uint64_t(1) << ((m - 1) & 63);
+    for (size_t i = 0; i < n; ++i) {
+        // Bits from lo to hi: the match began at most `slack` characters in.
+        const size_t lo = i > slack ? i - slack : 0;
+        const size_t hi = std::min(i, m - 1);
+        const size_t lw = lo >> 6;
+        const size_t hw = hi >> 6;
+        for (size_t w = hw; w > lw; --w) {
+            d[w] = (d[w] << 1) | (d[w - 1] >> 63);
+        }
+        d[lw] = (d[lw] << 1) | (lw == 0 ? 1u : d[lw - 1] >> 63);
+
+        auto c = std::lower_bound(
+            s.classes.begin(), s.classes.end(), t[i],
+            [](const LikeScratch::CharClass& k, LikeChar ch) { return k.ch < ch; });
+        if (c != s.classes.end() && c->ch == t[i] && c->dense) {
+            const std::uint64_t* mask = s.dense.data() + c->offset;
+            for (size_t w = lw; w <= hw; ++w) {
+                d[w] &= mask[w];
+            }
+        } else {
+            const bool listed = c != s.classes.end() && c->ch == t[i];
+            const auto* pairs = listed ? s.sparse.data() + c->offset : nullptr;
+            const size_t count = listed ? c->count : 0;
+            for (size_t k = 0; k < count; ++k) {
+                s.kept[k] = d[pairs[k].first] & pairs[k].second;
+            }
+            for (size_t w = lw; w <= hw; ++w) {
+                d[w] &= any[w];
+            }
+            for (size_t k = 0; k < count; ++k) {
+                d[pairs[k].first] |= s.kept[k];
+            }
+        }
+        if (hw == lastWord && (d[lastWord] & lastBit) != 0 && i + 1 >= m) {
+            return i + 1 - m;
+        }
+    }
+    return kNoMatch;
+}
+
+/// Leftmost start of the piece p[0, m) (no `%` in it, m > 0) in t[0, n).
+size_t findPiece(const LikeChar* p, size_t m, const LikeChar* t, size_t n, LikeScratch& s)
+{
+    if (m > n) {
+        return kNoMatch;
+    }
+    // `_` at either end only asks for room.
+    size_t head = 0;
+    while (head < m && p[head] == kAnyChar) {
+        ++head;
+    }
+    if (head == m) {
+        return 0;
+    }
+    size_t tail = 0;
+    while (p[m - 1 - tail] == kAnyChar) {
+        ++tail;
+    }
+    const LikeChar* core = p + head;
+    const size_t cm = m - head - tail;
+    const LikeChar* ct = t + head;
+    const size_t cn = n - head - tail;
+    if (std::find(core, core + cm, kAnyChar) == core + cm) {
+        return findExact(core, cm, ct, cn, s);
+    }
+    return findWithAny(core, cm, ct, cn, s);
+}
+
 /// LIKE over GBK bytes: case-sensitive, "%" any run of characters, "_" one
 /// character (a double-byte character counts as one), no length limit.
+/// The pieces between "%" are matched left to right, each at its leftmost
+/// place after the one before (the first one at the start of the text, the
+/// last one at its end), which finds a match whenever there is one.
 bool likeMatch(const unsigned char* pat, const unsigned char* pend, const unsigned char* str,
                const unsigned char* send)
 {
-    const unsigned char* starPat = nullptr;
-    const unsigned char* starStr = nullptr;
-    while (str < send) {
-        if (pat < pend && *pat == '%') {
-            starPat = ++pat;
-            starStr = str;
-            continue;
+    LikeScratch& s = likeScratch();
+    splitChars(pat, pend, true, s.pattern);
+    splitChars(str, send, false, s.text);
+    const LikeChar* p = s.pattern.data();
+    const size_t pn = s.pattern.size();
+    const LikeChar* t = s.text.data();
+    const size_t n = s.text.size();
+
+    const size_t first = static_cast<size_t>(std::find(p, p + pn, kAnyRun) - p);
+    if (first == pn) {
+        return pn == n && pieceAt(p, pn, t);
+    }
+    size_t last = pn - 1;
+    while (p[last] != kAnyRun) {
+        --last;
+    }
+    const size_t tailLen = pn - last - 1;
+    if (first + tailLen > n || !pieceAt(p, first, t) ||
+        !pieceAt(p + last + 1, tailLen, t + n - tailLen)) {
+        return false;
+    }
+    size_t from = first;
+    const size_t limit = n - tailLen;
+    for (size_t i = first + 1; i < last;) {
+        size_t j = i;
+        while (p[j] != kAnyRun) {
+            ++j;
         }
-        if (pat < pend && *pat == '_') {
-            ++pat;
-            str += charLen(str, send);
-            continue;
-        }
-        if (pat < pend) {
-            size_t n = charLen(pat, pend);
-            if (static_cast<size_t>(send - str) >= n && std::equal(pat, pat + n, str)) {
-                pat += n;
-                str += n;
-                continue;
+        if (j > i) {
+            const size_t at = findPiece(p + i, j - i, t + from, limit - from, s);
+            if (at == kNoMatch) {
+                return false;
             }
+            from += at + (j - i);
         }
-        if (starPat == nullptr) {
-            return false;
-        }
-        pat = starPat;
-        starStr += charLen(starStr, send);
-        str = starStr;
+        i = j + 1;
     }
-    while (pat < pend && *pat == '%') {
-        ++pat;
-    }
-    return pat == pend;
+    return true;
 }
 
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -92,6 +334,102 @@ std::string canonical(const std::string& nativePath)
     std::error_code ec;
     std::filesystem::path p = std::filesystem::weakly_canonical(nativePath, ec);
     return ec ? nativePath : p.string();
+}
+
+/// How long a look at a file waits for a lock another connection holds on
+/// it, as every connection does (openWith).
+constexpr int kBusyWaitMs = 5000;
+
+/// What a look at a database file found.
+struct Probe {
+    std::string problem;  ///< "" when every table is there
+    bool busy = false;    ///< locked by another connection longer than the wait
+};
+
+/// Opens `name` (a URI when `uri`) read-only, waiting for locks, and looks
+/// up every table of `tables`.
+Probe probeFile(const std::string& name, bool uri, const std::vector<std::string>& tables)
+{
+    Probe found;
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (uri ? SQLITE_OPEN_URI : 0);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        found.problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    } else {
+        sqlite3_busy_timeout(db, kBusyWaitMs);
+    }
+    for (size_t i = 0; found.problem.empty() && i < tables.size(); ++i) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?",
+                                -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, tables[i].c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+        }
+        if (rc == SQLITE_DONE) {
+            found.problem = "缺少元数据表 " + tables[i];
+        } else if (rc != SQLITE_ROW) {
+            found.busy = (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+            found.problem = std::string("不是有效的数据库文件：") + sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return found;
+}
+
+/// `nativePath` as a SQLite file URI with the query `query`.
+std::string fileUri(const std::string& nativePath, const char* query)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : nativePath) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' ||
+                           c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+bool present(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+/// What tells whether a file changed: identity, size and time of the last
+/// write.
+struct FileMark {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long writtenSec = 0;
+    long long writtenNsec = 0;
+
+    bool operator==(const FileMark& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size &&
+               writtenSec == o.writtenSec && writtenNsec == o.writtenNsec;
+    }
+};
+
+FileMark fileMark(const std::string& path)
+{
+    struct stat st {};
+    FileMark m;
+    if (::stat(path.c_str(), &st) == 0) {
+        m = {st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec),
+             static_cast<long long>(st.st_mtim.tv_nsec)};
+    }
+    return m;
 }
 
 }  // namespace
@@ -134,31 +472,53 @@ ResultMsg VtrConnection::probeTables(const std::string& nativePath,
     if (nativePath.empty() || !std::filesystem::is_regular_file(nativePath, ec)) {
         return failResult("ERROR: 数据库文件不存在：" + nativePath);
     }
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(nativePath.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    std::string problem;
-    if (rc != SQLITE_OK) {
-        problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // Only a file with the header of a SQLite database goes to SQLite, so
+    // that nothing is made beside any other file.
+    static const char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+    unsigned char head[100] = {};
+    size_t got = 0;
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return failResult("ERROR: 无法读取数据库文件 " + nativePath + "：" + std::strerror(errno));
     }
-    for (size_t i = 0; problem.empty() && i < tables.size(); ++i) {
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?",
-                                -1, &st, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, tables[i].c_str(), -1, SQLITE_TRANSIENT);
-            rc = sqlite3_step(st);
+    while (got < sizeof head) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
         }
-        if (rc == SQLITE_DONE) {
-            problem = "缺少元数据表 " + tables[i];
-        } else if (rc != SQLITE_ROW) {
-            problem = std::string("不是有效的数据库文件：") + sqlite3_errmsg(db);
+        if (n <= 0) {
+            break;
         }
-        sqlite3_finalize(st);
+        got += static_cast<size_t>(n);
     }
-    sqlite3_close_v2(db);
-    if (!problem.empty()) {
-        return failResult("ERROR: " + problem + "：" + nativePath);
+    ::close(fd);
+    if (got < sizeof kHeader || std::memcmp(head, kHeader, sizeof kHeader) != 0) {
+        return failResult("ERROR: 不是有效的数据库文件：" + nativePath);
+    }
+
+    // A file in WAL mode without a log or shared memory beside it is open
+    // nowhere: it is read as it lies, as an immutable file, which makes no
+    // -wal or -shm. Should someone open it meanwhile (either appears, or the
+    // file changes), it is read again as any other: read-only, with the
+    // locks, waiting as connections do for one that another holds.
+    const bool walMode = got > 19 && (head[18] == 2 || head[19] == 2);
+    Probe found;
+    bool done = false;
+    if (walMode && !present(nativePath + "-wal") && !present(nativePath + "-shm")) {
+        const FileMark before = fileMark(nativePath);
+        found = probeFile(fileUri(nativePath, "immutable=1"), true, tables);
+        done = !present(nativePath + "-wal") && !present(nativePath + "-shm") &&
+               fileMark(nativePath) == before;
+    }
+    if (!done) {
+        found = probeFile(nativePath, false, tables);
+    }
+    if (found.busy) {
+        return failResult("ERROR: 数据库文件正被其他连接锁定，等待 " +
+                          std::to_string(kBusyWaitMs / 1000) + " 秒后仍未释放：" + nativePath);
+    }
+    if (!found.problem.empty()) {
+        return failResult("ERROR: " + found.problem + "：" + nativePath);
     }
     return ResultMsg();
 }
@@ -347,9 +707,13 @@ Stmt::~Stmt()
 
 void Stmt::bindText(int index, const std::string& value)
 {
-    if (_stmt) {
-        sqlite3_bind_text(_stmt, index, value.data(), static_cast<int>(value.size()),
-                          SQLITE_TRANSIENT);
+    if (_stmt == nullptr || failed()) {
+        return;
+    }
+    const int rc = sqlite3_bind_text64(_stmt, index, value.data(), value.size(),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (rc != SQLITE_OK) {
+        _error = sqlite3_errstr(rc);
     }
 }
 
@@ -360,20 +724,28 @@ void Stmt::bindInt(int index, long long value)
     }
 }
 
-void Stmt::bindBlob(int index, const void* data, int bytes)
+void Stmt::bindBlob(int index, const void* data, unsigned long long bytes)
 {
-    if (_stmt) {
-        if (bytes == 0) {
-            sqlite3_bind_zeroblob(_stmt, index, 0);
-        } else {
-            sqlite3_bind_blob(_stmt, index, data, bytes, SQLITE_TRANSIENT);
-        }
+    if (_stmt == nullptr || failed()) {
+        return;
+    }
+    // A blob over the limit is refused before any of its bytes is looked at.
+    const int limit = sqlite3_limit(_conn._db, SQLITE_LIMIT_LENGTH, -1);
+    int rc = SQLITE_TOOBIG;
+    if (bytes == 0) {
+        rc = sqlite3_bind_zeroblob(_stmt, index, 0);
+    } else if (bytes <= static_cast<unsigned long long>(limit)) {
+        rc = sqlite3_bind_blob64(_stmt, index, data, bytes, SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) {
+        _error = sqlite3_errstr(rc);
     }
 }
 
 bool Stmt::step()
 {
-    if (_stmt == nullptr) {
+    // A statement whose values could not all be bound runs nothing.
+    if (_stmt == nullptr || failed()) {
         return false;
     }
     int rc = sqlite3_step(_stmt);

@@ -98,9 +98,12 @@ public:
     bool ok() const { return _stmt != nullptr; }
     const std::string& error() const { return _error; }
 
-    void bindText(int index, const std::string& value);  ///< index from 1
+    /// Binds a value (index from 1). A text or blob that SQLite will not
+    /// hold, longer than the connection's length limit, fails the statement:
+    /// step() then runs nothing and failed() tells why.
+    void bindText(int index, const std::string& value);
     void bindInt(int index, long long value);
-    void bindBlob(int index, const void* data, int bytes);
+    void bindBlob(int index, const void* data, unsigned long long bytes);
 
     /// Steps once: true with a row, false when done or on error (see failed()).
     bool step();

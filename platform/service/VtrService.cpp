@@ -1,9 +1,16 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Catalog.h"
 #include "DataManager.h"
@@ -61,8 +68,13 @@ VtrService* VtrService::instance()
 
 ResultMsg VtrService::createSession(std::string path, VtrSession*& session)
 {
+    std::string native;
+    ResultMsg rm = svc::nativeDbPath(path, native);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
     std::shared_ptr<VtrConnection> conn;
-    ResultMsg rm = VtrConnection::openExisting(vtrwin::nativePath(path), conn);
+    rm = VtrConnection::openExisting(native, conn);
     if (rm.rCode != RUN_SUCCESS) {
         return rm;
     }
@@ -72,67 +84,237 @@ ResultMsg VtrService::createSession(std::string path, VtrSession*& session)
 
 namespace {
 
-/// Creates `nativePath` exclusively and writes the catalog into it; on any
-/// failure the new file is removed again.
-ResultMsg createCatalogFile(const std::string& nativePath, std::shared_ptr<VtrConnection>& conn)
+/// The files SQLite may keep beside a database file.
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
+void removeWithCompanions(const std::string& path)
+{
+    ::unlink(path.c_str());
+    for (const char* suffix : kCompanions) {
+        ::unlink((path + suffix).c_str());
+    }
+}
+
+bool present(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string hostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) {
+        return "host";
+    }
+    return name;
+}
+
+/// A new database is built under a hidden name beside its final one,
+/// "." + name + kBuildMark + host + "~" + process + "~" + number, and gets
+/// its final name only when it is complete.
+const char kBuildMark[] = ".building~";
+
+/// The start of the build names of `name` made on this host (a long name is
+/// cut, so that the build name stays a valid file name).
+std::string buildPrefix(const std::string& name)
+{
+    return "." + name.substr(0, 128) + kBuildMark + hostName() + "~";
+}
+
+/// Removes what builds of `name` in `folder` left behind when their process
+/// died (killed, or the host went down): only builds of this host whose
+/// process is gone; a build still running, or one of another host, is left.
+void removeDeadBuilds(const std::string& folder, const std::string& name)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const std::string prefix = buildPrefix(name);
+    std::vector<std::string> dead;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string entryName = entry->d_name;
+        if (entryName.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const char* digits = entryName.c_str() + prefix.size();
+        char* end = nullptr;
+        errno = 0;
+        const long pid = std::strtol(digits, &end, 10);
+        if (errno != 0 || end == digits || *end != '~' || pid <= 0 || pid == ::getpid()) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            dead.push_back(folder + entryName);
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& path : dead) {
+        ::unlink(path.c_str());
+    }
+}
+
+/// Writes the catalog and what `fill` adds into the new empty file `path`
+/// in one transaction, and closes it complete: everything in the file
+/// itself, nothing left in a log beside it.
+ResultMsg buildCatalog(const std::string& path, const CatalogFill& fill)
+{
+    std::shared_ptr<VtrConnection> conn;
+    ResultMsg rm = VtrConnection::openNew(path, conn);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    rm = conn->exec("BEGIN");
+    for (const std::string& sql : catalog::creationSql()) {
+        if (rm.rCode != RUN_SUCCESS) {
+            break;
+        }
+        rm = conn->exec(sql);
+    }
+    if (rm.rCode == RUN_SUCCESS && fill) {
+        rm = fill(*conn);
+    }
+    if (rm.rCode == RUN_SUCCESS) {
+        rm = conn->exec("COMMIT");
+    } else {
+        conn->exec("ROLLBACK");
+    }
+    if (rm.rCode == RUN_SUCCESS) {
+        rm = conn->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    // The last connection to the file: closing it moves the log into the
+    // file and removes the log.
+    conn.reset();
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    struct stat wal {};
+    if (::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
+        return failResult("数据库日志未能写入文件");
+    }
+    for (const char* suffix : kCompanions) {
+        ::unlink((path + suffix).c_str());
+    }
+    return ResultMsg();
+}
+
+/// Gives the complete file `from` the name `to` unless a file has that name:
+/// 0, else the error number (EEXIST for an existing file, which is never
+/// replaced).
+int moveIntoPlace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP && err != EOPNOTSUPP) {
+        return err;
+    }
+    // A file system without that rename: a second name that must be new,
+    // then the build name goes.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return errno;
+    }
+    ::unlink(from.c_str());
+    return 0;
+}
+
+/// Makes the names in `folder` last (a new name survives a power loss).
+void syncFolder(const std::string& folder)
+{
+    const char* name = folder.empty() ? "." : folder.c_str();
+    const int fd = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+/// Creates the new database `nativePath` with the catalog and what `fill`
+/// adds. It is built under a hidden name in the same folder and then moved
+/// into place in one step, so that the path holds either nothing or the
+/// whole database, whenever the process stops; an existing file at the path
+/// is never replaced, and a failure leaves nothing behind.
+ResultMsg createCatalogFile(const std::string& nativePath, const CatalogFill& fill)
 {
     if (nativePath.empty()) {
         return failResult("ERROR: 数据库文件路径为空。");
     }
-    int fd = ::open(nativePath.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            return failResult("ERROR: 数据库文件已存在，不能覆盖：" + nativePath);
+    if (present(nativePath)) {
+        return failResult("ERROR: 数据库文件已存在，不能覆盖：" + nativePath);
+    }
+    const size_t slash = nativePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : nativePath.substr(0, slash + 1);
+    const std::string name = nativePath.substr(folder.size());
+    if (name.empty()) {
+        return failResult("ERROR: 无法建立数据库文件 " + nativePath + "：" + std::strerror(EISDIR));
+    }
+    removeDeadBuilds(folder, name);
+
+    static std::atomic<unsigned> sequence{0};
+    std::string build;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        build = folder + buildPrefix(name) + std::to_string(::getpid()) + "~" +
+                std::to_string(sequence++) + "-" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+        fd = ::open(build.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            break;
         }
+    }
+    if (fd < 0) {
         return failResult("ERROR: 无法建立数据库文件 " + nativePath + "：" + std::strerror(errno));
     }
     ::close(fd);
 
-    ResultMsg rm = VtrConnection::openNew(nativePath, conn);
-    if (rm.rCode == RUN_SUCCESS) {
-        rm = conn->exec("BEGIN");
-        for (const std::string& sql : catalog::creationSql()) {
-            if (rm.rCode != RUN_SUCCESS) {
-                break;
-            }
-            rm = conn->exec(sql);
-        }
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = conn->exec("COMMIT");
-        } else {
-            conn->exec("ROLLBACK");
-        }
-    }
+    ResultMsg rm = buildCatalog(build, fill);
     if (rm.rCode != RUN_SUCCESS) {
-        conn.reset();
-        std::remove(nativePath.c_str());
-        std::remove((nativePath + "-wal").c_str());
-        std::remove((nativePath + "-shm").c_str());
+        removeWithCompanions(build);
         return failResult("ERROR: 建立数据库文件失败：" + nativePath + "：" + rm.rMsg);
     }
-    return rm;
+    const int err = moveIntoPlace(build, nativePath);
+    if (err != 0) {
+        removeWithCompanions(build);
+        if (err == EEXIST) {
+            return failResult("ERROR: 数据库文件已存在，不能覆盖：" + nativePath);
+        }
+        return failResult("ERROR: 无法建立数据库文件 " + nativePath + "：" + std::strerror(err));
+    }
+    syncFolder(folder);
+    return ResultMsg();
 }
 
 }  // namespace
 
-ResultMsg createCatalogDatabase(const std::string& nativePath, std::shared_ptr<VtrConnection>& conn)
+ResultMsg createCatalogDatabase(const std::string& nativePath, const CatalogFill& fill)
 {
-    return createCatalogFile(nativePath, conn);
+    return createCatalogFile(nativePath, fill);
 }
 
 ResultMsg VtrService::createDatabase(std::string path)
 {
-    std::shared_ptr<VtrConnection> conn;
-    return createCatalogFile(vtrwin::nativePath(path), conn);
+    std::string native;
+    ResultMsg rm = svc::nativeDbPath(path, native);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    return createCatalogFile(native, CatalogFill());
 }
 
 ResultMsg VtrService::checkCatalog(std::string path)
 {
+    std::string native;
+    ResultMsg rm = svc::nativeDbPath(path, native);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
     std::vector<std::string> names;
     for (const catalog::Table& t : catalog::tables()) {
         names.push_back(t.name);
     }
-    return VtrConnection::probeTables(vtrwin::nativePath(path), names);
+    return VtrConnection::probeTables(native, names);
 }
 
 }  // namespace VantorSpace

@@ -121,7 +121,11 @@ std::string convert(const Converter& conv, const std::string& text, SkipFn skip,
             iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
             continue;
         }
-        break;  // any other failure: keep what was converted
+        // Any other failure: keep what was converted, which is not all.
+        if (replaced != nullptr) {
+            *replaced = true;
+        }
+        break;
     }
     return out;
 }
@@ -243,8 +247,24 @@ std::string utf8ToGbk(const std::string& text)
 
 std::string nativePath(const std::string& path)
 {
+    // Mapped exactly or not at all: a NUL byte would cut the path short at
+    // the file system, and an unreadable byte would become "?", so that two
+    // names would reach one file. "" names none.
+    if (hasNul(path)) {
+        return "";
+    }
+    Converter conv("UTF-8", "GBK");
+    // Without a converter only ASCII comes through unchanged, and so exactly.
+    const auto nonAscii = [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; };
+    if (!conv.ok() && std::any_of(path.begin(), path.end(), nonAscii)) {
+        return "";
+    }
     // Convert first: a GBK trail byte may be 0x5C, which is no separator.
-    std::string out = gbkToUtf8(path);
+    bool replaced = false;
+    std::string out = convert(conv, path, skipOneByte, "?", &replaced);
+    if (replaced) {
+        return "";
+    }
     for (char& c : out) {
         if (c == '\\') {
             c = '/';

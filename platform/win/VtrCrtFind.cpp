@@ -69,6 +69,10 @@ intptr_t _findfirst64i32(const char* pattern, struct _finddata64i32_t* info)
         return -1;
     }
     const std::string native = vtrwin::nativePath(pattern);
+    if (native.empty()) {
+        errno = ENOENT;  // nothing to list, or no native form
+        return -1;
+    }
     const size_t slash = native.find_last_of('/');
     std::string dir = ".";
     std::string namePattern = native;

@@ -7,6 +7,9 @@ BOOL GetDiskFreeSpaceExA(const char* dir, ULARGE_INTEGER* freeToCaller, ULARGE_I
                          ULARGE_INTEGER* totalFree)
 {
     const std::string native = dir == nullptr ? std::string(".") : vtrwin::nativePath(dir);
+    if (native.empty() && dir != nullptr && dir[0] != '\0') {
+        return FALSE;  // a path without a native form names no file system
+    }
     struct statvfs vfs {};
     if (statvfs(native.empty() ? "." : native.c_str(), &vfs) != 0) {
         return FALSE;

@@ -296,6 +296,9 @@ namespace vtrwin {
 /// The native form of a Windows path: "\" becomes "/", a leading drive
 /// letter "X:" becomes the root, and GBK text becomes UTF-8 for the file
 /// system. "C:\tmp\x\" is "/tmp/x/"; a path without a drive stays relative.
+/// A path is mapped exactly or not at all: one that holds a NUL byte or a
+/// byte sequence GBK cannot read comes back as "", which names no file, so
+/// that every file call on it fails.
 std::string nativePath(const std::string& path);
 
 /// GBK (code page 936) text as UTF-8; a byte sequence GBK cannot read
@@ -308,3 +311,12 @@ std::string utf8ToGbk(const std::string& text);
 }  // namespace vtrwin
 
 #endif
+
+namespace vtrwin {
+
+/// Whether `text` holds a NUL byte. The C calls read a path or name only up
+/// to that byte while the string goes on after it, so such a text would
+/// name something other than it says: it is refused wherever it comes in.
+inline bool hasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+}  // namespace vtrwin
