@@ -35,7 +35,10 @@ public:
                              std::shared_ptr<VtrConnection>& conn);
 
     /// Whether the existing file `nativePath` is a SQLite database holding
-    /// every table of `tables`. Reads only: the file is left as it is.
+    /// every table of `tables`. Reads only: the file and its folder are left
+    /// as they are (no "-wal" or "-shm" file is made beside a file that was
+    /// without them). A file that another connection holds locked is waited
+    /// for, as the connections wait, and reported as busy after that.
     static ResultMsg probeTables(const std::string& nativePath,
                                  const std::vector<std::string>& tables);
 
