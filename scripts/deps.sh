@@ -3,7 +3,15 @@
 # (Debian, as root). Runs apt-get update only when something is missing.
 set -euo pipefail
 
+#
+#   deps.sh          what building the library, the example host and the
+#                    benchmarks needs
+#   deps.sh --tests  also what the test command needs: clang and its runtime
+#                    libraries (libFuzzer, the sanitizers) for the fuzz targets
 packages=(cmake g++ make pkg-config libsqlite3-dev libeasyloggingpp-dev libgtest-dev libgmock-dev)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
