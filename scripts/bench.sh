@@ -3,11 +3,12 @@
 # build-bench/ and runs them there, one after the other. Arguments go to
 # every benchmark (an optional number of runs per measurement). Every
 # benchmark runs; the script then fails with the exit code of the first one
-# that failed (1: a growth above its limit, 2: a broken fixture or result).
+# that failed (1: a growth or ratio above its limit, 2: a broken fixture or
+# result).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-benches=(model_delete_bench row_data_bench project_exchange_bench model_copy_bench)
+benches=(model_delete_bench row_data_bench project_exchange_bench model_copy_bench finder_bench)
 
 bash scripts/deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVTR_BUILD_TESTS=OFF
