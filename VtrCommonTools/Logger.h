@@ -32,7 +32,13 @@ public:
 
     /// Configures easylogging++: from "Vtlog.conf" in the current directory
     /// when there is one (library defaults for what it leaves out, applied to
-    /// every registered logger), else with configureDefaults().
+    /// every registered logger), else with configureDefaults(). Settings of
+    /// the file that easylogging++ would read out of bounds with are taken as
+    /// left out, and nothing tells of it: a file name holding an escaped
+    /// "%%datetime" (a level's becomes the global one, the global one the
+    /// library default), and a date pattern "%datetime{...}" in a format or
+    /// a file name that could come to 30 bytes (the date takes easylogging++'s
+    /// pattern for a "%datetime" alone there).
     Logger();
     ~Logger();  ///< touches nothing
     Logger(const Logger&) = delete;

@@ -6,19 +6,11 @@
 // before libFuzzer reads its corpus: give the corpus folders and the
 // artifact prefix as absolute paths.
 //
-// Two kinds of input are not tried; what decides is easylogging++'s own
-// reading of the same text:
-// - The log files that a configuration names are created where it says, so
-//   file names that could lead out of the folder (an absolute path, a drive,
-//   a ".." or a "." that a date pattern could turn into one).
-// - Settings that easylogging++ 9.97 itself reads out of bounds with:
-//   a date pattern (%datetime{...} in a format or a file name) that could
-//   come to 30 bytes, whose text it writes into 30 bytes and reads past
-//   them when they are full (DateTime::timevalToString); and a file name
-//   with an escaped "%%datetime", after which it reads before the start of
-//   the name when no plain one follows (TypedConfigurations::
-//   resolveFilename). The Logger passes the settings of the file on as they
-//   are; once it keeps such settings out, this exclusion goes.
+// The log files that a configuration names are created where it says, so
+// configurations with a file name that could lead out of the folder (an
+// absolute path, a drive, a ".." or a "." that a date pattern could turn
+// into one) are not tried; what decides is easylogging++'s own reading of
+// the same text.
 #include <unistd.h>
 
 #include <cstddef>
@@ -81,31 +73,6 @@ bool staysInside(const std::string& name)
     return true;
 }
 
-/// Whether every date pattern in a format or file name surely gives less
-/// than 30 bytes: a field ("%" and a letter) is counted as 9 bytes (the
-/// longest, a day or month name), any other byte as one.
-bool datePatternsFit(const std::string& value)
-{
-    const std::string opening = "%datetime{";
-    for (size_t at = value.find(opening); at != std::string::npos;
-         at = value.find(opening, at + 1)) {
-        size_t bytes = 0;
-        for (size_t i = at + opening.size();
-             i < value.size() && value[i] != '}' && value[i] != '\0'; ++i) {
-            if (value[i] == '%') {
-                ++i;
-                bytes += 9;
-            } else {
-                ++bytes;
-            }
-        }
-        if (bytes >= 30) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool worthTrying(const std::string& text)
 {
     el::Configurations conf;
@@ -114,17 +81,8 @@ bool worthTrying(const std::string& text)
         if (c == nullptr) {
             continue;
         }
-        const el::ConfigurationType type = c->configurationType();
-        if (type == el::ConfigurationType::Filename &&
+        if (c->configurationType() == el::ConfigurationType::Filename &&
             !staysInside(vtrwin::nativePath(c->value()))) {
-            return false;
-        }
-        if ((type == el::ConfigurationType::Filename || type == el::ConfigurationType::Format) &&
-            !datePatternsFit(c->value())) {
-            return false;
-        }
-        if (type == el::ConfigurationType::Filename &&
-            c->value().find("%%datetime") != std::string::npos) {
             return false;
         }
     }
