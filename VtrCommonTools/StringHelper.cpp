@@ -1,5 +1,6 @@
 #include "StringHelper.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -59,14 +60,14 @@ _locale_t classicCLocale()
     return locale;
 }
 
-/// `value` in decimal text, classic notation.
+/// `value` in decimal text: a minus sign for a negative value, the digits,
+/// nothing else (no locale has a say in it).
 template <class T>
 std::string decimalText(T value)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
+    char buf[24];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
 }
 
 /// `text` (up to its first zero byte) from code page `from` to code page

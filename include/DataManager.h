@@ -3,6 +3,7 @@
 // and columns from a model version).
 #pragma once
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -94,6 +95,13 @@ public:
 
     // The platform's own row access, used by the common library.
     ResultMsg selectRows(const RowQuery& query, std::list<ITableData>& rows);
+    /// The rows of `query` as selectRows finds them, one at a time, each
+    /// read into `row` (the same record every time: the slots in use hold
+    /// the row, every other slot is empty) and handed to `each`, which
+    /// returns false to stop; fails as selectRows does. The rows are read
+    /// in one read transaction, which lasts until the call returns.
+    ResultMsg eachRow(const RowQuery& query, ITableData& row,
+                      const std::function<bool(ITableData&)>& each);
     ResultMsg insertRow(const ITableData& row, int& newId);
     ResultMsg updateRowById(const ITableData& row, int id);
 };

@@ -3,8 +3,13 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <typeindex>
+#include <typeinfo>
 
 #include "DAO.h"
 #include "DataManager.h"
@@ -31,17 +36,103 @@ std::string lowerFirst(std::string s)
     return s;
 }
 
-/// What a finder knows of a class: a prototype object, its mapper's table
-/// and columns, and the manager of the database that holds them.
+/// What the prototype of a class once showed of its mapper: the table and
+/// the columns, "id" first. A class is learnt once and known again as long
+/// as its registered factory, its object's and its mapper's types and its
+/// mapper's table stay the ones it was learnt with.
+struct ClassShape {
+    DAO* (*factory)() = nullptr;
+    std::type_index daoType = typeid(void);
+    std::type_index mapperType = typeid(void);
+    std::string mapperTable;         ///< the mapper's _entityInnerName
+    std::string table;               ///< the table its rows live in
+    std::vector<RowColumn> columns;  ///< the mapper's columns, "id" first
+    /// For each column, the member name that stands for it: "_" and the
+    /// name with its first letter in lower case ("_author" for "Author").
+    std::vector<std::string> members;
+    /// For each column that ends in "_" and a version number, the member
+    /// name without its one-letter prefix and that suffix ("_code" for
+    /// "MCode_2"); "" for every other column.
+    std::vector<std::string> versionedMembers;
+};
+
+/// The member name of a versioned column (see ClassShape), "" for another.
+std::string versionedMember(const std::string& n)
+{
+    size_t us = n.rfind('_');
+    if (us == std::string::npos || us + 1 >= n.size() || us < 2) {
+        return "";
+    }
+    for (size_t i = us + 1; i < n.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(n[i]))) {
+            return "";
+        }
+    }
+    return "_" + lowerFirst(n.substr(1, us - 1));
+}
+
+std::mutex g_shapesMutex;
+std::map<std::string, std::shared_ptr<const ClassShape>> g_shapes;  ///< by class name
+
+/// What a finder knows of a class: a prototype object, its mapper, the
+/// shape of its rows, and the manager of the database that holds them.
 struct ClassInfo {
     std::unique_ptr<DAO> proto;
     Mapper* mapper = nullptr;
-    std::string table;
-    std::vector<RowColumn> columns;  ///< the mapper's columns, "id" first
+    std::shared_ptr<const ClassShape> shape;
     InstanceDataManager* idm = nullptr;
+
+    const std::string& table() const { return shape->table; }
+    const std::vector<RowColumn>& columns() const { return shape->columns; }
 
     ~ClassInfo() { releaseMapper(mapper); }
 };
+
+/// The shape of `className` as learnt before, when it still fits.
+std::shared_ptr<const ClassShape> knownShape(const std::string& className, DAO* (*factory)(),
+                                             const DAO& proto, const Mapper& mapper)
+{
+    std::lock_guard<std::mutex> lock(g_shapesMutex);
+    auto it = g_shapes.find(className);
+    if (it == g_shapes.end()) {
+        return nullptr;
+    }
+    const ClassShape& s = *it->second;
+    const bool fits = s.factory == factory && s.daoType == std::type_index(typeid(proto)) &&
+                      s.mapperType == std::type_index(typeid(mapper)) &&
+                      s.mapperTable == mapper._entityInnerName;
+    return fits ? it->second : nullptr;
+}
+
+/// Learns the shape of `className` from a fresh prototype's row.
+ResultMsg learnShape(const std::string& className, DAO* (*factory)(), ClassInfo& info)
+{
+    ITableData row;
+    if (info.mapper->doSave(row, info.proto.get()) != RUN_SUCCESS) {
+        return failResult("ERROR: DAO类 " + className + " 的 Mapper::doSave() 失败。");
+    }
+    auto shape = std::make_shared<ClassShape>();
+    shape->factory = factory;
+    const DAO& proto = *info.proto;
+    const Mapper& mapper = *info.mapper;
+    shape->daoType = typeid(proto);
+    shape->mapperType = typeid(mapper);
+    shape->mapperTable = info.mapper->_entityInnerName;
+    shape->table = shape->mapperTable.empty() ? row._tableInnerName : shape->mapperTable;
+    shape->columns.reserve(static_cast<size_t>(std::max(row._colNum, 0)) + 1);
+    shape->columns.push_back({"id", COL_TYPE_INT});
+    for (int i = 0; i < row._colNum; ++i) {
+        shape->columns.push_back({row._cloInnerName[i], row._colType[i]});
+    }
+    for (const RowColumn& c : shape->columns) {
+        shape->members.push_back("_" + lowerFirst(c.name));
+        shape->versionedMembers.push_back(versionedMember(c.name));
+    }
+    info.shape = shape;
+    std::lock_guard<std::mutex> lock(g_shapesMutex);
+    g_shapes[className] = std::move(shape);
+    return ResultMsg();
+}
 
 ResultMsg loadClass(const std::string& className, ClassInfo& info)
 {
@@ -57,17 +148,12 @@ ResultMsg loadClass(const std::string& className, ClassInfo& info)
     if (info.mapper == nullptr) {
         return failResult("ERROR: DAO类 " + className + " 的 createMapper() 返回空。");
     }
-    ITableData row;
-    if (info.mapper->doSave(row, info.proto.get()) != RUN_SUCCESS) {
-        return failResult("ERROR: DAO类 " + className + " 的 Mapper::doSave() 失败。");
-    }
-    info.table = info.mapper->_entityInnerName;
-    if (info.table.empty()) {
-        info.table = row._tableInnerName;
-    }
-    info.columns.push_back({"id", COL_TYPE_INT});
-    for (int i = 0; i < row._colNum; ++i) {
-        info.columns.push_back({row._cloInnerName[i], row._colType[i]});
+    info.shape = knownShape(className, it->second, *info.proto, *info.mapper);
+    if (!info.shape) {
+        ResultMsg rm = learnShape(className, it->second, info);
+        if (rm.rCode != RUN_SUCCESS) {
+            return rm;
+        }
     }
     info.idm = info.proto->getIDM();
     if (info.idm == nullptr) {
@@ -87,28 +173,20 @@ std::string memberColumn(const ClassInfo& info, const std::string& member)
     if (member == "_ID" || member == "id") {
         return "id";
     }
-    for (const RowColumn& c : info.columns) {
+    for (const RowColumn& c : info.columns()) {
         if (c.name == member) {
             return c.name;
         }
     }
-    for (const RowColumn& c : info.columns) {
-        if ("_" + lowerFirst(c.name) == member) {
-            return c.name;
+    const ClassShape& shape = *info.shape;
+    for (size_t i = 0; i < shape.columns.size(); ++i) {
+        if (shape.members[i] == member) {
+            return shape.columns[i].name;
         }
     }
-    for (const RowColumn& c : info.columns) {
-        const std::string& n = c.name;
-        size_t us = n.rfind('_');
-        if (us == std::string::npos || us + 1 >= n.size() || us < 2) {
-            continue;
-        }
-        bool digits = true;
-        for (size_t i = us + 1; i < n.size(); ++i) {
-            digits = digits && std::isdigit(static_cast<unsigned char>(n[i]));
-        }
-        if (digits && "_" + lowerFirst(n.substr(1, us - 1)) == member) {
-            return c.name;
+    for (size_t i = 0; i < shape.columns.size(); ++i) {
+        if (!shape.versionedMembers[i].empty() && shape.versionedMembers[i] == member) {
+            return shape.columns[i].name;
         }
     }
     return "";
@@ -188,7 +266,7 @@ ResultMsg addCondition(const ClassInfo& info, const std::string& attribute,
     IQueryCondition c;
     c.columnInnerName = memberColumn(info, trim(attribute));
     if (c.columnInnerName.empty()) {
-        return failResult("ERROR: 数据表 " + info.table + " 没有与属性对应的列：" + attribute);
+        return failResult("ERROR: 数据表 " + info.table() + " 没有与属性对应的列：" + attribute);
     }
     // The service library checks the operator against its fixed set.
     c.operation = trim(operation);
@@ -221,39 +299,89 @@ ResultMsg applyOrder(const ClassInfo& info, IOrderClause* order, RowQuery& query
     if (query.orderColumn.empty() && col[0] != '_') {
         query.orderColumn = memberColumn(info, "_" + col);
     }
-    for (size_t i = 0; query.orderColumn.empty() && i < info.columns.size(); ++i) {
-        if (strcasecmp(info.columns[i].name.c_str(), col.c_str()) == 0) {
-            query.orderColumn = info.columns[i].name;
+    for (size_t i = 0; query.orderColumn.empty() && i < info.columns().size(); ++i) {
+        if (strcasecmp(info.columns()[i].name.c_str(), col.c_str()) == 0) {
+            query.orderColumn = info.columns()[i].name;
         }
     }
     if (query.orderColumn.empty()) {
-        return failResult("ERROR: 数据表 " + info.table + " 没有排序列：" + order->orderColumn);
+        return failResult("ERROR: 数据表 " + info.table() + " 没有排序列：" + order->orderColumn);
     }
     return ResultMsg();
 }
 
-/// Runs the query and appends a new object per row to `list`.
+/// The record that the rows of a finder are read into, kept by each thread
+/// between calls; a finder called while another one reads (from a mapper)
+/// gets a record of its own.
+class RowRecord {
+public:
+    RowRecord() : _shared(!sharedInUse()), _own(_shared ? nullptr : new ITableData())
+    {
+        if (_shared) {
+            sharedInUse() = true;
+        }
+    }
+    ~RowRecord()
+    {
+        if (_shared) {
+            sharedInUse() = false;
+        }
+    }
+    RowRecord(const RowRecord&) = delete;
+    RowRecord& operator=(const RowRecord&) = delete;
+
+    ITableData& get() { return _shared ? shared() : *_own; }
+
+private:
+    static ITableData& shared()
+    {
+        thread_local ITableData record;
+        return record;
+    }
+    static bool& sharedInUse()
+    {
+        thread_local bool inUse = false;
+        return inUse;
+    }
+
+    bool _shared;
+    std::unique_ptr<ITableData> _own;
+};
+
+/// What the rows of one finder call are made into.
+struct Loading {
+    Mapper* mapper;
+    std::list<DAO*> found;
+    bool loaded = true;
+};
+
+/// Runs the query and appends a new object per row to `list`. The rows are
+/// read one at a time into one record, each made into its object at once.
 ResultMsg run(ClassInfo& info, RowQuery& query, std::list<DAO*>& list)
 {
-    query.table = info.table;
-    query.columns = info.columns;
-    std::list<ITableData> rows;
-    ResultMsg rm = info.idm->selectRows(query, rows);
-    if (rm.rCode != RUN_SUCCESS) {
-        return rm;
-    }
-    std::list<DAO*> found;
-    for (ITableData& row : rows) {
-        DAO* obj = info.mapper->doLoad(row);
+    query.table = info.table();
+    query.columns = info.columns();
+    Loading loading{info.mapper, {}};
+    RowRecord record;
+    Loading* into = &loading;
+    ResultMsg rm = info.idm->eachRow(query, record.get(), [into](ITableData& r) {
+        DAO* obj = into->mapper->doLoad(r);
         if (obj == nullptr) {
-            for (DAO* d : found) {
-                delete d;
-            }
-            return failResult("ERROR: 数据表 " + info.table + " 的 Mapper::doLoad() 返回空。");
+            into->loaded = false;
+            return false;
         }
-        found.push_back(obj);
+        into->found.push_back(obj);
+        return true;
+    });
+    if (rm.rCode != RUN_SUCCESS || !loading.loaded) {
+        for (DAO* d : loading.found) {
+            delete d;
+        }
+        return rm.rCode != RUN_SUCCESS
+                   ? rm
+                   : failResult("ERROR: 数据表 " + info.table() + " 的 Mapper::doLoad() 返回空。");
     }
-    list.splice(list.end(), found);
+    list.splice(list.end(), loading.found);
     return rm;
 }
 

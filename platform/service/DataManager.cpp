@@ -198,23 +198,25 @@ InstanceDataManager::InstanceDataManager(std::shared_ptr<VtrConnection> conn)
 
 InstanceDataManager::~InstanceDataManager() = default;
 
-ResultMsg InstanceDataManager::selectRows(const RowQuery& query, std::list<ITableData>& rows)
+namespace {
+
+/// The SELECT of a row query and its bound values, with every name checked
+/// and resolved to the real one.
+ResultMsg buildSelectSql(VtrConnection& conn, const RowQuery& query, std::string& sql,
+                         std::vector<std::string>& values)
 {
-    if (!_conn) {
-        return svc::notOpen();
-    }
     if (query.columns.size() > static_cast<size_t>(ITABLEDATA_MAX_COLS)) {
         return failResult("ERROR: 一行最多80列。");
     }
     std::string table;
-    ResultMsg rm = resolveTable(*_conn, query.table, table);
+    ResultMsg rm = resolveTable(conn, query.table, table);
     if (rm.rCode != RUN_SUCCESS) {
         return rm;
     }
-    std::string sql = "SELECT ";
+    sql = "SELECT ";
     for (size_t i = 0; i < query.columns.size(); ++i) {
         std::string col;
-        rm = resolveColumn(*_conn, table, query.columns[i].name, col);
+        rm = resolveColumn(conn, table, query.columns[i].name, col);
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }
@@ -225,44 +227,161 @@ ResultMsg InstanceDataManager::selectRows(const RowQuery& query, std::list<ITabl
     }
     sql += " FROM " + quoteIdent(table);
     std::string where;
-    std::vector<std::string> values;
-    rm = buildWhere(*_conn, table, query.conditions, query.anyOf, where, values);
+    rm = buildWhere(conn, table, query.conditions, query.anyOf, where, values);
     if (rm.rCode != RUN_SUCCESS) {
         return rm;
     }
     sql += where + " ORDER BY ";
     if (!query.orderColumn.empty()) {
         std::string col;
-        rm = resolveColumn(*_conn, table, query.orderColumn, col);
+        rm = resolveColumn(conn, table, query.orderColumn, col);
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }
         sql += quoteIdent(col) + (query.descending ? " DESC, " : " ASC, ");
     }
     sql += "\"id\" ASC";
+    return ResultMsg();
+}
 
-    Stmt st(*_conn, sql);
+/// `part` appended to a cache key with its length in front, so that no two
+/// lists of parts make the same key.
+void keyPart(std::string& key, const std::string& part)
+{
+    const size_t n = part.size();
+    const char size[4] = {static_cast<char>(n >> 24), static_cast<char>(n >> 16),
+                          static_cast<char>(n >> 8), static_cast<char>(n)};
+    key.append(size, sizeof size);
+    key += part;
+}
+
+/// Everything that the SELECT of a row query is built from: its names, its
+/// operators and, for each condition, whether its value holds a wildcard.
+std::string selectKey(const RowQuery& query)
+{
+    std::string key = "S";
+    keyPart(key, query.table);
+    for (const RowColumn& c : query.columns) {
+        keyPart(key, c.name);
+    }
+    key += query.anyOf ? "|" : "&";
+    for (const IQueryCondition& c : query.conditions) {
+        keyPart(key, c.columnInnerName);
+        keyPart(key, c.operation);
+        key += sqltext::hasLikeWildcard(c.columValue) ? '%' : '=';
+    }
+    key += query.descending ? 'D' : 'A';
+    keyPart(key, query.orderColumn);
+    return key;
+}
+
+/// The SELECT of a row query and its bound values, with every name checked
+/// and resolved to the real one; built once for each shape of query while
+/// the schema stays as it is.
+ResultMsg selectSql(VtrConnection& conn, const RowQuery& query, std::string& sql,
+                    std::vector<std::string>& values)
+{
+    std::string key = selectKey(query);
+    if (const std::string* kept = conn.keptSql(key)) {
+        sql = *kept;
+        values.reserve(query.conditions.size());
+        for (const IQueryCondition& c : query.conditions) {
+            values.push_back(c.columValue);
+        }
+        return ResultMsg();
+    }
+    ResultMsg rm = buildSelectSql(conn, query, sql, values);
+    if (rm.rCode == RUN_SUCCESS) {
+        conn.keepSql(std::move(key), sql);
+    }
+    return rm;
+}
+
+/// `to` = `from`, written only when they differ, so that a record filled
+/// again keeps the text it already holds.
+void assignName(std::string& to, const std::string& from)
+{
+    if (to != from) {
+        to = from;
+    }
+}
+
+/// Runs the query, reading each row into the record that `next()` gives
+/// (a new one, or the same one again) and handing it to `take`, which
+/// returns false to stop. The slots in use get the query's names, types
+/// and the row's values; every other slot is left empty.
+template <class Next, class Take>
+ResultMsg readRows(VtrConnection& conn, const RowQuery& query, Next&& next, Take&& take)
+{
+    // One read: the names and the rows come from the same state of the file.
+    VtrConnection::SchemaScope schema(conn, VtrConnection::SchemaScope::HoldRead);
+    std::string sql;
+    std::vector<std::string> values;
+    ResultMsg rm = selectSql(conn, query, sql, values);
+    if (rm.rCode != RUN_SUCCESS) {
+        return rm;
+    }
+    Stmt st(conn, sql);
     if (!st.ok()) {
         return failResult("ERROR: " + st.error());
     }
     bindAll(st, values);
-    std::list<ITableData> found;
+    const int used = static_cast<int>(query.columns.size());
     while (st.step()) {
-        ITableData row;
-        row._tableInnerName = query.table;
-        row._colNum = static_cast<int>(query.columns.size());
-        for (size_t i = 0; i < query.columns.size(); ++i) {
-            row._cloInnerName[i] = query.columns[i].name;
-            row._colType[i] = query.columns[i].type;
-            row._colValue[i] = st.text(static_cast<int>(i));
+        ITableData& row = next();
+        assignName(row._tableInnerName, query.table);
+        row._colNum = used;
+        for (int i = 0; i < used; ++i) {
+            const RowColumn& column = query.columns[static_cast<size_t>(i)];
+            assignName(row._cloInnerName[i], column.name);
+            row._colType[i] = column.type;
+            st.textInto(i, row._colValue[i]);
         }
-        found.push_back(row);
+        for (int i = used; i < ITABLEDATA_MAX_COLS; ++i) {
+            if (!row._cloInnerName[i].empty()) {
+                row._cloInnerName[i].clear();
+            }
+            if (!row._colValue[i].empty()) {
+                row._colValue[i].clear();
+            }
+        }
+        if (!take(row)) {
+            return ResultMsg();
+        }
     }
     if (st.failed()) {
         return failResult("ERROR: " + st.error());
     }
-    rows.splice(rows.end(), found);
     return ResultMsg();
+}
+
+}  // namespace
+
+ResultMsg InstanceDataManager::selectRows(const RowQuery& query, std::list<ITableData>& rows)
+{
+    if (!_conn) {
+        return svc::notOpen();
+    }
+    // Each row is built in its place in the list, never copied.
+    std::list<ITableData> found;
+    ResultMsg rm = readRows(
+        *_conn, query, [&]() -> ITableData& { return found.emplace_back(); },
+        [](ITableData&) { return true; });
+    if (rm.rCode == RUN_SUCCESS) {
+        rows.splice(rows.end(), found);
+    }
+    return rm;
+}
+
+ResultMsg InstanceDataManager::eachRow(const RowQuery& query, ITableData& row,
+                                       const std::function<bool(ITableData&)>& each)
+{
+    if (!_conn) {
+        return svc::notOpen();
+    }
+    return readRows(
+        *_conn, query, [&]() -> ITableData& { return row; },
+        [&](ITableData& r) { return each(r); });
 }
 
 ResultMsg InstanceDataManager::getITableData(std::string table, std::vector<MNormalColumn> columns,
@@ -288,6 +407,26 @@ ResultMsg InstanceDataManager::getITableData(std::string table, std::vector<MNor
     return selectRows(q, rows);
 }
 
+namespace {
+
+/// Runs `attempt` on the cached names as they stand and, when it fails and
+/// the names turn out to have changed meanwhile, once more on the names read
+/// again: a failed attempt has changed nothing (SQLite undoes a statement
+/// that fails), and SQLite itself checks the statement of a succeeding one
+/// against the schema as it is when it runs.
+template <class Attempt>
+ResultMsg onTrustedNames(VtrConnection& conn, Attempt&& attempt)
+{
+    VtrConnection::SchemaScope schema(conn, VtrConnection::SchemaScope::Trust);
+    ResultMsg rm = attempt();
+    if (rm.rCode != RUN_SUCCESS && schema.recheck()) {
+        rm = attempt();
+    }
+    return rm;
+}
+
+}  // namespace
+
 ResultMsg InstanceDataManager::insertRow(const ITableData& row, int& newId)
 {
     if (!_conn) {
@@ -297,37 +436,39 @@ ResultMsg InstanceDataManager::insertRow(const ITableData& row, int& newId)
     if (rm.rCode != RUN_SUCCESS) {
         return rm;
     }
-    std::string table;
-    rm = resolveTable(*_conn, row._tableInnerName, table);
-    if (rm.rCode != RUN_SUCCESS) {
-        return rm;
-    }
-    std::string names, marks;
-    std::vector<std::string> values;
-    for (int i = 0; i < row._colNum; ++i) {
-        std::string col;
-        rm = resolveColumn(*_conn, table, row._cloInnerName[i], col);
-        if (rm.rCode != RUN_SUCCESS) {
-            return rm;
+    VtrConnection& conn = *_conn;
+    return onTrustedNames(conn, [&]() -> ResultMsg {
+        std::string table;
+        ResultMsg step = resolveTable(conn, row._tableInnerName, table);
+        if (step.rCode != RUN_SUCCESS) {
+            return step;
         }
-        if (col == "id") {
-            return failResult("ERROR: 新增记录不能指定键 id，键由数据库给出。");
+        std::string names, marks;
+        std::vector<std::string> values;
+        for (int i = 0; i < row._colNum; ++i) {
+            std::string col;
+            step = resolveColumn(conn, table, row._cloInnerName[i], col);
+            if (step.rCode != RUN_SUCCESS) {
+                return step;
+            }
+            if (col == "id") {
+                return failResult("ERROR: 新增记录不能指定键 id，键由数据库给出。");
+            }
+            names += (i ? ", " : "") + quoteIdent(col);
+            marks += i ? ", ?" : "?";
+            values.push_back(row._colValue[i]);
         }
-        names += (i ? ", " : "") + quoteIdent(col);
-        marks += i ? ", ?" : "?";
-        values.push_back(row._colValue[i]);
-    }
-    std::string sql = "INSERT INTO " + quoteIdent(table) +
-                      (row._colNum == 0 ? " DEFAULT VALUES"
-                                        : " (" + names + ") VALUES (" + marks + ")");
-    Stmt st(*_conn, sql);
-    bindAll(st, values);
-    rm = stepDone(st);
-    if (rm.rCode != RUN_SUCCESS) {
-        return rm;
-    }
-    newId = static_cast<int>(_conn->lastInsertId());
-    return rm;
+        std::string sql = "INSERT INTO " + quoteIdent(table) +
+                          (row._colNum == 0 ? " DEFAULT VALUES"
+                                            : " (" + names + ") VALUES (" + marks + ")");
+        Stmt st(conn, sql);
+        bindAll(st, values);
+        step = stepDone(st);
+        if (step.rCode == RUN_SUCCESS) {
+            newId = static_cast<int>(conn.lastInsertId());
+        }
+        return step;
+    });
 }
 
 ResultMsg InstanceDataManager::addITableData(ITableData row, int flag)
@@ -372,25 +513,30 @@ ResultMsg InstanceDataManager::updateRowById(const ITableData& row, int id)
         return svc::notOpen();
     }
     ResultMsg rm = checkRow(row);
-    std::string table, sql;
-    std::vector<std::string> values;
-    if (rm.rCode == RUN_SUCCESS) {
-        rm = resolveTable(*_conn, row._tableInnerName, table);
-    }
-    if (rm.rCode == RUN_SUCCESS) {
-        rm = buildSet(*_conn, table, row, sql, values);
-    }
     if (rm.rCode != RUN_SUCCESS) {
         return rm;
     }
-    Stmt st(*_conn, sql + " WHERE \"id\" = ?");
-    int next = bindAll(st, values);
-    st.bindInt(next, id);
-    rm = stepDone(st);
-    if (rm.rCode == RUN_SUCCESS && _conn->changes() == 0) {
-        return failResult("ERROR: 数据表 " + table + " 中没有 id 为 " + std::to_string(id) + " 的记录。");
-    }
-    return rm;
+    VtrConnection& conn = *_conn;
+    return onTrustedNames(conn, [&]() -> ResultMsg {
+        std::string table, sql;
+        std::vector<std::string> values;
+        ResultMsg step = resolveTable(conn, row._tableInnerName, table);
+        if (step.rCode == RUN_SUCCESS) {
+            step = buildSet(conn, table, row, sql, values);
+        }
+        if (step.rCode != RUN_SUCCESS) {
+            return step;
+        }
+        Stmt st(conn, sql + " WHERE \"id\" = ?");
+        int next = bindAll(st, values);
+        st.bindInt(next, id);
+        step = stepDone(st);
+        if (step.rCode == RUN_SUCCESS && conn.changes() == 0) {
+            return failResult("ERROR: 数据表 " + table + " 中没有 id 为 " + std::to_string(id) +
+                              " 的记录。");
+        }
+        return step;
+    });
 }
 
 ResultMsg InstanceDataManager::updateITableData(ITableData row,
@@ -399,6 +545,7 @@ ResultMsg InstanceDataManager::updateITableData(ITableData row,
     if (!_conn) {
         return svc::notOpen();
     }
+    VtrConnection::SchemaScope schema(*_conn, VtrConnection::SchemaScope::Check);
     ResultMsg rm = checkRow(row);
     std::string table, sql, where;
     std::vector<std::string> values;
@@ -424,13 +571,16 @@ ResultMsg InstanceDataManager::deleteITableDataAll(std::string table)
     if (!_conn) {
         return svc::notOpen();
     }
-    std::string real;
-    ResultMsg rm = resolveTable(*_conn, table, real);
-    if (rm.rCode != RUN_SUCCESS) {
-        return rm;
-    }
-    Stmt st(*_conn, "DELETE FROM " + quoteIdent(real));
-    return stepDone(st);
+    VtrConnection& conn = *_conn;
+    return onTrustedNames(conn, [&]() -> ResultMsg {
+        std::string real;
+        ResultMsg step = resolveTable(conn, table, real);
+        if (step.rCode != RUN_SUCCESS) {
+            return step;
+        }
+        Stmt st(conn, "DELETE FROM " + quoteIdent(real));
+        return stepDone(st);
+    });
 }
 
 ResultMsg InstanceDataManager::deleteITableDataById(std::string table, int id)
@@ -438,18 +588,22 @@ ResultMsg InstanceDataManager::deleteITableDataById(std::string table, int id)
     if (!_conn) {
         return svc::notOpen();
     }
-    std::string real;
-    ResultMsg rm = resolveTable(*_conn, table, real);
-    if (rm.rCode != RUN_SUCCESS) {
-        return rm;
-    }
-    Stmt st(*_conn, "DELETE FROM " + quoteIdent(real) + " WHERE \"id\" = ?");
-    st.bindInt(1, id);
-    rm = stepDone(st);
-    if (rm.rCode == RUN_SUCCESS && _conn->changes() == 0) {
-        return failResult("ERROR: 数据表 " + real + " 中没有 id 为 " + std::to_string(id) + " 的记录。");
-    }
-    return rm;
+    VtrConnection& conn = *_conn;
+    return onTrustedNames(conn, [&]() -> ResultMsg {
+        std::string real;
+        ResultMsg step = resolveTable(conn, table, real);
+        if (step.rCode != RUN_SUCCESS) {
+            return step;
+        }
+        Stmt st(conn, "DELETE FROM " + quoteIdent(real) + " WHERE \"id\" = ?");
+        st.bindInt(1, id);
+        step = stepDone(st);
+        if (step.rCode == RUN_SUCCESS && conn.changes() == 0) {
+            return failResult("ERROR: 数据表 " + real + " 中没有 id 为 " + std::to_string(id) +
+                              " 的记录。");
+        }
+        return step;
+    });
 }
 
 ResultMsg InstanceDataManager::deleteITableDataByCondition(std::string table,
@@ -458,6 +612,7 @@ ResultMsg InstanceDataManager::deleteITableDataByCondition(std::string table,
     if (!_conn) {
         return svc::notOpen();
     }
+    VtrConnection::SchemaScope schema(*_conn, VtrConnection::SchemaScope::Check);
     if (conditions.empty()) {
         return failResult("ERROR: 按条件删除时条件不能为空。");
     }
@@ -483,6 +638,7 @@ ResultMsg InstanceDataManager::getIBlobTableData(std::string table, std::string 
     if (!_conn) {
         return svc::notOpen();
     }
+    VtrConnection::SchemaScope schema(*_conn, VtrConnection::SchemaScope::HoldRead);
     std::string realTable, realCol;
     ResultMsg rm = resolveTableColumn(*_conn, table, column, realTable, realCol);
     if (rm.rCode != RUN_SUCCESS) {
@@ -515,21 +671,25 @@ ResultMsg InstanceDataManager::updateIBlobTableData(std::string table, std::stri
     if (size < 0 || (size > 0 && data == nullptr)) {
         return failResult("ERROR: blob 数据为空或长度不正确。");
     }
-    std::string realTable, realCol;
-    ResultMsg rm = resolveTableColumn(*_conn, table, column, realTable, realCol);
-    if (rm.rCode != RUN_SUCCESS) {
-        return rm;
-    }
-    Stmt st(*_conn, "UPDATE " + quoteIdent(realTable) + " SET " + quoteIdent(realCol) +
-                        " = ? WHERE \"id\" = ?");
-    // In 64 bits: a count past 2^28 doubles is more bytes than an int holds.
-    st.bindBlob(1, data, static_cast<unsigned long long>(size) * sizeof(double));
-    st.bindInt(2, id);
-    rm = stepDone(st);
-    if (rm.rCode == RUN_SUCCESS && _conn->changes() == 0) {
-        return failResult("ERROR: 数据表 " + realTable + " 中没有 id 为 " + std::to_string(id) + " 的记录。");
-    }
-    return rm;
+    VtrConnection& conn = *_conn;
+    return onTrustedNames(conn, [&]() -> ResultMsg {
+        std::string realTable, realCol;
+        ResultMsg step = resolveTableColumn(conn, table, column, realTable, realCol);
+        if (step.rCode != RUN_SUCCESS) {
+            return step;
+        }
+        Stmt st(conn, "UPDATE " + quoteIdent(realTable) + " SET " + quoteIdent(realCol) +
+                          " = ? WHERE \"id\" = ?");
+        // In 64 bits: a count past 2^28 doubles is more bytes than an int holds.
+        st.bindBlob(1, data, static_cast<unsigned long long>(size) * sizeof(double));
+        st.bindInt(2, id);
+        step = stepDone(st);
+        if (step.rCode == RUN_SUCCESS && conn.changes() == 0) {
+            return failResult("ERROR: 数据表 " + realTable + " 中没有 id 为 " +
+                              std::to_string(id) + " 的记录。");
+        }
+        return step;
+    });
 }
 
 // --- structure ----------------------------------------------------------------
@@ -541,6 +701,7 @@ ResultMsg createPhysicalTable(VtrConnection& conn, const MTable& table,
     if (rm.rCode != RUN_SUCCESS) {
         return rm;
     }
+    VtrConnection::SchemaScope schema(conn, VtrConnection::SchemaScope::Check);
     if (!conn.tableName(table.innerName).empty()) {
         return failResult("ERROR: 数据表已存在：" + table.innerName);
     }
@@ -585,6 +746,7 @@ ResultMsg InstanceDataManager::addNormalColumnInstance(std::string table, MNorma
     if (!_conn) {
         return svc::notOpen();
     }
+    VtrConnection::SchemaScope schema(*_conn, VtrConnection::SchemaScope::Check);
     std::string real;
     ResultMsg rm = resolveUserTable(*_conn, table, real);
     if (rm.rCode != RUN_SUCCESS) {
@@ -613,6 +775,7 @@ ResultMsg InstanceDataManager::delTableInstance(std::string table)
     if (!_conn) {
         return svc::notOpen();
     }
+    VtrConnection::SchemaScope schema(*_conn, VtrConnection::SchemaScope::Check);
     std::string real;
     ResultMsg rm = resolveUserTable(*_conn, table, real);
     if (rm.rCode != RUN_SUCCESS) {

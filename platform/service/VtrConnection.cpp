@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -399,6 +400,23 @@ std::string fileUri(const std::string& nativePath, const char* query)
     return uri + "?" + query;
 }
 
+/// At most this many tables are kept in each of the connection's caches of
+/// names; a cache that is full is emptied.
+constexpr size_t kMaxCachedNames = 4096;
+
+/// `name` with its ASCII letters in lower case, byte by byte, as SQLite
+/// compares names without case (every other byte stays).
+std::string asciiLower(const std::string& name)
+{
+    std::string out = name;
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
 bool present(const std::string& path)
 {
     struct stat st {};
@@ -441,6 +459,7 @@ VtrConnection::~VtrConnection()
     for (auto& kv : _cache) {
         sqlite3_finalize(kv.second.stmt);
     }
+    sqlite3_finalize(_versionStmt);
     sqlite3_close_v2(_db);
     auto& r = registry();
     auto it = r.find(_path);
@@ -607,9 +626,22 @@ std::string VtrConnection::tableName(const std::string& name)
     if (name.empty()) {
         return "";
     }
+    SchemaScope scope(*this, SchemaScope::Check);
+    std::string key = asciiLower(name);
+    auto it = _tables.find(key);
+    if (it != _tables.end()) {
+        return it->second;
+    }
     Stmt st(*this, "SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE");
     st.bindText(1, name);
-    return st.step() ? st.text(0) : "";
+    std::string real = st.step() ? st.text(0) : "";
+    if (st.ok() && !st.failed()) {
+        if (_tables.size() >= kMaxCachedNames) {
+            _tables.clear();  // names asked for at random must not pile up
+        }
+        _tables.emplace(std::move(key), real);
+    }
+    return real;
 }
 
 const std::vector<VtrConnection::ColumnInfo>& VtrConnection::columns(const std::string& realTable)
@@ -624,7 +656,15 @@ const std::vector<VtrConnection::ColumnInfo>& VtrConnection::columns(const std::
     while (st.step()) {
         cols.push_back({st.text(0), st.text(1)});
     }
-    return _schema[realTable] = cols;
+    if (!st.ok() || st.failed()) {
+        // Not read: asked again next time.
+        static const std::vector<ColumnInfo> kNone;
+        return kNone;
+    }
+    if (_schema.size() >= kMaxCachedNames) {
+        _schema.clear();  // nothing refers to an entry between two calls
+    }
+    return _schema[realTable] = std::move(cols);
 }
 
 const VtrConnection::ColumnInfo* VtrConnection::findColumn(const std::string& realTable,
@@ -646,12 +686,14 @@ const VtrConnection::ColumnInfo* VtrConnection::findColumn(const std::string& re
 
 std::string VtrConnection::columnName(const std::string& realTable, const std::string& column)
 {
+    SchemaScope scope(*this, SchemaScope::Check);
     const ColumnInfo* c = findColumn(realTable, column);
     return c ? c->name : "";
 }
 
 std::string VtrConnection::columnType(const std::string& realTable, const std::string& column)
 {
+    SchemaScope scope(*this, SchemaScope::Check);
     const ColumnInfo* c = findColumn(realTable, column);
     return c ? c->type : "";
 }
@@ -660,7 +702,89 @@ void VtrConnection::invalidateSchema()
 {
     // Cached statements stay: SQLite prepares them again after a change of
     // structure by itself.
+    clearSchemaCache();
+    _schemaVersion = -1;
+}
+
+void VtrConnection::clearSchemaCache()
+{
     _schema.clear();
+    _tables.clear();
+    _sqlTexts.clear();
+}
+
+const std::string* VtrConnection::keptSql(const std::string& key) const
+{
+    auto it = _sqlTexts.find(key);
+    return it != _sqlTexts.end() ? &it->second : nullptr;
+}
+
+void VtrConnection::keepSql(std::string key, std::string sql)
+{
+    // Queries of ever new shapes must not grow the cache without end.
+    constexpr size_t kMaxKept = 1024;
+    if (_sqlTexts.size() >= kMaxKept) {
+        _sqlTexts.clear();
+    }
+    _sqlTexts[std::move(key)] = std::move(sql);
+}
+
+bool VtrConnection::checkSchema(bool hold)
+{
+    if (_versionStmt == nullptr &&
+        sqlite3_prepare_v3(_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT,
+                           &_versionStmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(_versionStmt);
+        _versionStmt = nullptr;
+    }
+    bool known = false;
+    long long version = -1;
+    if (_versionStmt != nullptr) {
+        known = sqlite3_step(_versionStmt) == SQLITE_ROW;
+        if (known) {
+            version = sqlite3_column_int64(_versionStmt, 0);
+        }
+        if (known && hold) {
+            _holdingRead = true;
+        } else {
+            sqlite3_reset(_versionStmt);
+        }
+    }
+    if (known && _schemaVersion >= 0 && version == _schemaVersion) {
+        return false;
+    }
+    clearSchemaCache();
+    // Inside an explicit transaction the version may belong to changes that
+    // are rolled back later, after which another change could reach the
+    // same number: names read now hold for the current scope only.
+    _schemaVersion = known && sqlite3_get_autocommit(_db) != 0 ? version : -1;
+    return true;
+}
+
+VtrConnection::SchemaScope::SchemaScope(VtrConnection& conn, Use use)
+    : _conn(conn), _outermost(conn._scopeDepth++ == 0)
+{
+    // Names of no known version are never trusted.
+    if (_outermost && (use != Trust || conn._schemaVersion < 0)) {
+        conn.checkSchema(use == HoldRead);
+    }
+}
+
+bool VtrConnection::SchemaScope::recheck()
+{
+    if (!_outermost || _conn._holdingRead) {
+        return false;
+    }
+    return _conn.checkSchema(false);
+}
+
+VtrConnection::SchemaScope::~SchemaScope()
+{
+    --_conn._scopeDepth;
+    if (_outermost && _conn._holdingRead) {
+        sqlite3_reset(_conn._versionStmt);
+        _conn._holdingRead = false;
+    }
 }
 
 long long VtrConnection::lastInsertId() { return sqlite3_last_insert_rowid(_db); }
@@ -772,6 +896,38 @@ std::string Stmt::text(int column)
     const unsigned char* t = sqlite3_column_text(_stmt, column);
     int n = sqlite3_column_bytes(_stmt, column);
     return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n)) : "";
+}
+
+void Stmt::textInto(int column, std::string& out)
+{
+    // The connection is used by one thread at a time (it is opened without
+    // SQLite's mutex), so the column's value may be read in place.
+    sqlite3_value* value = sqlite3_column_value(_stmt, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: {
+        // The decimal text SQLite would make of it, without converting the
+        // value in place.
+        char buf[24];
+        const std::to_chars_result r =
+            std::to_chars(buf, buf + sizeof buf, sqlite3_value_int64(value));
+        out.assign(buf, static_cast<size_t>(r.ptr - buf));
+        return;
+    }
+    case SQLITE_NULL:
+    case SQLITE_BLOB:
+        out.clear();
+        return;
+    default: {
+        const unsigned char* t = sqlite3_value_text(value);
+        if (t == nullptr) {
+            out.clear();
+            return;
+        }
+        out.assign(reinterpret_cast<const char*>(t),
+                   static_cast<size_t>(sqlite3_value_bytes(value)));
+        return;
+    }
+    }
 }
 
 long long Stmt::integer(int column) { return sqlite3_column_int64(_stmt, column); }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ResultReturnCode.h"
@@ -58,6 +59,52 @@ public:
     /// Forgets the cached schema after a change of structure.
     void invalidateSchema();
 
+    /// Statement text that was built from names of the schema, kept under a
+    /// key of its builder's own for as long as the cached names hold (see
+    /// SchemaScope); null when none is kept. Only text whose names all
+    /// resolved is kept, so a key found here stands for a statement that
+    /// would be built again the same.
+    const std::string* keptSql(const std::string& key) const;
+    void keepSql(std::string key, std::string sql);
+
+    /// Names of tables and columns are answered from a cache of the schema,
+    /// which holds as long as SQLite's schema version of the file stays the
+    /// same: another connection, in this process or any other, that changes
+    /// the structure changes the version, and the next look-up reads the
+    /// schema again. Each look-up outside a scope checks the version on its
+    /// own; a scope checks it once for every look-up made while it lives.
+    /// Scopes nest; only the outermost one counts.
+    class SchemaScope {
+    public:
+        enum Use {
+            /// The version is read when the scope begins.
+            Check,
+            /// As Check, and the read transaction of that look stays open
+            /// until the scope ends, so that the names and the rows read in
+            /// it come from the same state of the file. Only for reads: a
+            /// write in it could not wait for another writer's lock.
+            HoldRead,
+            /// For a statement that SQLite itself checks against the schema
+            /// as it is when it runs (it names a table and columns only, and
+            /// fails when one of them is gone): the cached names are taken
+            /// as they are, and a failure is answered by recheck() and, when
+            /// the names changed, by building the statement again.
+            Trust,
+        };
+        SchemaScope(VtrConnection& conn, Use use);
+        ~SchemaScope();
+        SchemaScope(const SchemaScope&) = delete;
+        SchemaScope& operator=(const SchemaScope&) = delete;
+
+        /// Reads the version again (outermost scope, no read held): true
+        /// when the cached names were forgotten because it changed.
+        bool recheck();
+
+    private:
+        VtrConnection& _conn;
+        bool _outermost;
+    };
+
     long long lastInsertId();
     int changes();
     std::string errorMessage();
@@ -80,13 +127,29 @@ private:
     static ResultMsg openWith(const std::string& nativePath, std::shared_ptr<VtrConnection>& conn);
     const std::vector<ColumnInfo>& columns(const std::string& realTable);
     const ColumnInfo* findColumn(const std::string& realTable, const std::string& column);
+    /// Reads the schema version (leaving its statement active when `hold`)
+    /// and forgets the cached names when it is not the one they were read
+    /// at; true when it forgot them.
+    bool checkSchema(bool hold);
+    void clearSchemaCache();
 
     std::string _path;                                     ///< canonical native path
     sqlite3* _db;                                          ///< owned handle
     unsigned long long _device = 0;                        ///< file identity: device
     unsigned long long _inode = 0;                         ///< file identity: inode
     std::map<std::string, CachedStmt> _cache;              ///< prepared statements by text
-    std::map<std::string, std::vector<ColumnInfo>> _schema;  ///< columns by table
+    std::unordered_map<std::string, std::vector<ColumnInfo>> _schema;  ///< columns by table
+    /// Real table names by name with its ASCII letters in lower case (as
+    /// SQLite compares table names); "" for a name that no table has.
+    std::unordered_map<std::string, std::string> _tables;
+    std::unordered_map<std::string, std::string> _sqlTexts;  ///< keptSql by key
+    /// The schema version at which the cached names were read; -1 when they
+    /// cannot be trusted past the current scope (unknown version, or read
+    /// inside an explicit transaction that may yet be rolled back).
+    long long _schemaVersion = -1;
+    sqlite3_stmt* _versionStmt = nullptr;  ///< "PRAGMA schema_version", kept
+    int _scopeDepth = 0;                   ///< live SchemaScope objects
+    bool _holdingRead = false;             ///< _versionStmt left active by a scope
 };
 
 /// One statement run on a connection: taken from the connection's cache
@@ -114,6 +177,7 @@ public:
 
     int columnCount();
     std::string text(int column);  ///< "" for NULL and blobs
+    void textInto(int column, std::string& out);  ///< text(column) into `out`
     long long integer(int column);
     const void* blob(int column);
     int bytes(int column);
