@@ -217,6 +217,30 @@ ResultMsg dropRootFolders(M_EntityModelDAO& model)
     return rm;
 }
 
+/// Stores the scene information of model row `sourceID` again for model row
+/// `targetID`, placed on the copies of what it placed (M_SceneInfoDAO::
+/// placeOnCopies). A failed read or store has `text` in front of its
+/// message, a store also the record's key after the failure.
+ResultMsg copyScenes(int sourceID, int targetID, const std::map<int, int>& folders,
+                     const std::map<int, int>* tables, const std::string& text)
+{
+    OwnedList<M_SceneInfoDAO> scenes;
+    ResultMsg rm = M_SceneInfoDAO::FindByEntityModelID(sourceID, scenes.items);
+    if (rm.rCode != RUN_SUCCESS) {
+        return stepFailure(text, rm);
+    }
+    for (M_SceneInfoDAO* scene : scenes.items) {
+        scene->placeOnCopies(folders, tables);
+        scene->_ID = -1;
+        scene->_entityModelID = targetID;
+        rm = scene->save(0);
+        if (rm.rCode != RUN_SUCCESS) {
+            return stepFailure(text + "场景 ID = " + StringHelper::int2String(scene->_ID), rm);
+        }
+    }
+    return rm;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------- copy --
@@ -389,22 +413,10 @@ ResultMsg M_EntityModelDAO::copyTo(M_EntityModelDAO*& newModel)
         }
     }
 
-    OwnedList<M_SceneInfoDAO> scenes;
-    rm = M_SceneInfoDAO::FindByEntityModelID(_ID, scenes.items);
+    // An object that is not copied is placed nowhere (-1).
+    rm = copyScenes(_ID, target._ID, folderMap, &tableMap, "ERROR：导入场景信息失败。 ");
     if (rm.rCode != RUN_SUCCESS) {
-        return abort(stepFailure("ERROR：导入场景信息失败。 ", rm));
-    }
-    for (M_SceneInfoDAO* scene : scenes.items) {
-        // An object that is not copied is placed nowhere (-1).
-        scene->placeOnCopies(folderMap, &tableMap);
-        scene->_ID = -1;
-        scene->_entityModelID = target._ID;
-        rm = scene->save(0);
-        if (rm.rCode != RUN_SUCCESS) {
-            return abort(stepFailure("ERROR：导入场景信息失败。 场景 ID = " +
-                                         StringHelper::int2String(scene->_ID),
-                                     rm));
-        }
+        return abort(rm);
     }
     return rm;
 }
@@ -600,23 +612,11 @@ ResultMsg M_EntityModelDAO::upgradeNewVersion(M_EntityModelDAO*& newModel)
         }
     }
 
-    OwnedList<M_SceneInfoDAO> scenes;
-    step = M_SceneInfoDAO::FindByEntityModelID(_ID, scenes.items);
-    if (step.rCode != RUN_SUCCESS) {
-        return abort(stepFailure("ERROR：升版场景信息失败。 ", step));
-    }
-    for (M_SceneInfoDAO* scene : scenes.items) {
-        // Folders are re-created; tables are the same rows. A folder outside
-        // this version's tree is placed nowhere (-1).
-        scene->placeOnCopies(folderMap, nullptr);
-        scene->_ID = -1;
-        scene->_entityModelID = next._ID;
-        rm = scene->save(0);
-        if (rm.rCode != RUN_SUCCESS) {
-            return abort(stepFailure("ERROR：升版场景信息失败。 场景 ID = " +
-                                         StringHelper::int2String(scene->_ID),
-                                     rm));
-        }
+    // Folders are re-created; tables are the same rows. A folder outside
+    // this version's tree is placed nowhere (-1).
+    rm = copyScenes(_ID, next._ID, folderMap, nullptr, "ERROR：升版场景信息失败。 ");
+    if (rm.rCode != RUN_SUCCESS) {
+        return abort(rm);
     }
 
     delete newModel;

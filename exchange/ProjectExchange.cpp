@@ -208,15 +208,10 @@ ResultMsg copyFolders(Copy& c)
 {
     c.stage("3. M_Folder");
     for (M_EntityModelDAO* model : c.models.items) {
-        ResultMsg rm = c.toRead();
         OwnedList<M_FolderDAO> found;
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = M_FolderDAO::FindByEntityModelID(model->_ID, found.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("M_FolderDAO::FindByEntityModelID()", rm);
-            }
-            rm = c.toWrite();
-        }
+        ResultMsg rm = c.readThenWrite("M_FolderDAO::FindByEntityModelID()", [&] {
+            return M_FolderDAO::FindByEntityModelID(model->_ID, found.items);
+        });
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }
@@ -323,15 +318,10 @@ ResultMsg copyTables(Copy& c)
 {
     c.stage("4. M_Table");
     for (M_EntityModelDAO* model : c.models.items) {
-        ResultMsg rm = c.toRead();
         OwnedList<M_EntityTableDAO> found;
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = tablesOf(*model, found.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("M_EntityModelDAO::getEntityTableList()", rm);
-            }
-            rm = c.toWrite();
-        }
+        ResultMsg rm = c.readThenWrite("M_EntityModelDAO::getEntityTableList()", [&] {
+            return tablesOf(*model, found.items);
+        });
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }
@@ -375,15 +365,10 @@ ResultMsg copyModelTables(Copy& c)
 {
     c.stage("5. M_R_ModelTable");
     for (M_EntityModelDAO* model : c.models.items) {
-        ResultMsg rm = c.toRead();
         OwnedList<M_R_ModelTableDAO> found;
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = M_R_ModelTableDAO::FindByT_M_EntityModelID(model->_ID, found.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("M_R_ModelTableDAO::FindByT_M_EntityModelID()", rm);
-            }
-            rm = c.toWrite();
-        }
+        ResultMsg rm = c.readThenWrite("M_R_ModelTableDAO::FindByT_M_EntityModelID()", [&] {
+            return M_R_ModelTableDAO::FindByT_M_EntityModelID(model->_ID, found.items);
+        });
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }
@@ -408,15 +393,10 @@ ResultMsg copyFolderTables(Copy& c)
 {
     c.stage("6. M_R_FolderTable");
     for (M_FolderDAO* folder : c.folders.items) {
-        ResultMsg rm = c.toRead();
         OwnedList<M_R_FolderTableDAO> found;
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = M_R_FolderTableDAO::FindByT_M_FolderID(folder->_ID, found.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("M_R_FolderTableDAO::FindByT_M_FolderID()", rm);
-            }
-            rm = c.toWrite();
-        }
+        ResultMsg rm = c.readThenWrite("M_R_FolderTableDAO::FindByT_M_FolderID()", [&] {
+            return M_R_FolderTableDAO::FindByT_M_FolderID(folder->_ID, found.items);
+        });
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }
@@ -442,15 +422,10 @@ ResultMsg copyColumns(Copy& c)
 {
     c.stage("7. M_NormalColumn");
     for (M_EntityTableDAO* table : c.tables.items) {
-        ResultMsg rm = c.toRead();
         OwnedList<M_NormalColumnDAO> found;
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = M_NormalColumnDAO::FindByT_M_EntityTableID(table->_ID, found.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("M_NormalColumnDAO::FindByT_M_EntityTableID()", rm);
-            }
-            rm = c.toWrite();
-        }
+        ResultMsg rm = c.readThenWrite("M_NormalColumnDAO::FindByT_M_EntityTableID()", [&] {
+            return M_NormalColumnDAO::FindByT_M_EntityTableID(table->_ID, found.items);
+        });
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }
@@ -504,29 +479,18 @@ ResultMsg copyInterfaces(Copy& c)
     c.stage("8. Findby接口信息,delBy接口信息");
     for (M_EntityTableDAO* table : c.tables.items) {
         const int newTableID = mappedOr(c.tableMap, table->_ID, -1);
-        ResultMsg rm = c.toRead();
         OwnedList<M_FindByInterfaceDAO> finders;
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = M_FindByInterfaceDAO::FindByT_M_EntityTableID(table->_ID, finders.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("M_FindByInterfaceDAO::FindByT_M_EntityTableID()", rm);
-            }
-            rm = c.toWrite();
-        }
+        ResultMsg rm = c.readThenWrite("M_FindByInterfaceDAO::FindByT_M_EntityTableID()", [&] {
+            return M_FindByInterfaceDAO::FindByT_M_EntityTableID(table->_ID, finders.items);
+        });
         if (rm.rCode == RUN_SUCCESS) {
             rm = writeInterfaces(c, finders.items, newTableID);
-            if (rm.rCode != RUN_SUCCESS) {
-                return rm;
-            }
-            rm = c.toRead();
         }
         OwnedList<M_DelByInterfaceDAO> deleters;
         if (rm.rCode == RUN_SUCCESS) {
-            rm = M_DelByInterfaceDAO::FindByT_M_EntityTableID(table->_ID, deleters.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("M_DelByInterfaceDAO::FindByT_M_EntityTableID()", rm);
-            }
-            rm = c.toWrite();
+            rm = c.readThenWrite("M_DelByInterfaceDAO::FindByT_M_EntityTableID()", [&] {
+                return M_DelByInterfaceDAO::FindByT_M_EntityTableID(table->_ID, deleters.items);
+            });
         }
         if (rm.rCode == RUN_SUCCESS) {
             rm = writeInterfaces(c, deleters.items, newTableID);
@@ -542,15 +506,10 @@ ResultMsg copySceneInfo(Copy& c, bool unplacedToo)
 {
     c.stage("10. M_SceneInfoDAO    场景数据");
     for (M_EntityModelDAO* model : c.models.items) {
-        ResultMsg rm = c.toRead();
         OwnedList<M_SceneInfoDAO> found;
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = M_SceneInfoDAO::FindByEntityModelID(model->_ID, found.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("M_SceneInfoDAO::FindByEntityModelID()", rm);
-            }
-            rm = c.toWrite();
-        }
+        ResultMsg rm = c.readThenWrite("M_SceneInfoDAO::FindByEntityModelID()", [&] {
+            return M_SceneInfoDAO::FindByEntityModelID(model->_ID, found.items);
+        });
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }

@@ -79,6 +79,18 @@ struct Copy {
     ResultMsg toRead();
     /// Makes the side that is written current.
     ResultMsg toWrite();
+    /// Makes the side that is read current, runs `read` there, then makes
+    /// the written side current; a failed read comes back as failed(what).
+    template <class Read>
+    ResultMsg readThenWrite(const std::string& what, Read read)
+    {
+        ResultMsg rm = toRead();
+        if (rm.rCode != RUN_SUCCESS) {
+            return rm;
+        }
+        rm = read();
+        return rm.rCode != RUN_SUCCESS ? failed(what, rm) : toWrite();
+    }
 
     /// Logs the progress text "RUN:<operation>:<stage>".
     void stage(const std::string& text) const;

@@ -117,15 +117,10 @@ ResultMsg exportModels(exchange::Copy& c, M_EntityModelDAO*& tlx)
     const int manageID = manage->_ID;
 
     for (M_ProjectDAO* project : c.projects.items) {
-        rm = c.toRead();
         OwnedList<M_EntityModelDAO> models;
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = project->getEntityModelList(models.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("currP->getEntityModelList()", rm);
-            }
-            rm = c.toWrite();
-        }
+        rm = c.readThenWrite("currP->getEntityModelList()", [&] {
+            return project->getEntityModelList(models.items);
+        });
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }
@@ -158,15 +153,10 @@ ResultMsg exportDictionaries(exchange::Copy& c)
         }
     }
     for (M_DictItemDAO* dictionary : dictionaries.items) {
-        rm = c.toRead();
         OwnedList<M_DictDataDAO> entries;
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = dictionary->getDictDataList(entries.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("M_DictItemDAO::getDictDataList()", rm);
-            }
-            rm = c.toWrite();
-        }
+        rm = c.readThenWrite("M_DictItemDAO::getDictDataList()", [&] {
+            return dictionary->getDictDataList(entries.items);
+        });
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }

@@ -74,15 +74,10 @@ ResultMsg mergeDictionaries(exchange::Copy& c, std::map<std::string, int>& codes
         }
     };
     for (M_DictItemDAO* dictionary : dictionaries.items) {
-        rm = c.toRead();
         OwnedList<M_DictDataDAO> entries;
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = dictionary->getDictDataList(entries.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("M_DictItemDAO::getDictDataList()", rm);
-            }
-            rm = c.toWrite();
-        }
+        rm = c.readThenWrite("M_DictItemDAO::getDictDataList()", [&] {
+            return dictionary->getDictDataList(entries.items);
+        });
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }
@@ -211,15 +206,10 @@ ResultMsg importModels(exchange::Copy& c, const std::map<std::string, int>& code
 {
     runLog().appendMsg("RUN:M_ProjectDAO::importProject():2. M_EntityModel");
     for (M_ProjectDAO* project : c.projects.items) {
-        ResultMsg rm = c.toRead();
         OwnedList<M_EntityModelDAO> models;
-        if (rm.rCode == RUN_SUCCESS) {
-            rm = project->getEntityModelList(models.items);
-            if (rm.rCode != RUN_SUCCESS) {
-                return c.failed("currP->getEntityModelList()", rm);
-            }
-            rm = c.toWrite();
-        }
+        ResultMsg rm = c.readThenWrite("currP->getEntityModelList()", [&] {
+            return project->getEntityModelList(models.items);
+        });
         if (rm.rCode != RUN_SUCCESS) {
             return rm;
         }
