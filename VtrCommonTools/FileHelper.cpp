@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StringHelper.h"
+#include "VtrNativeFiles.h"
 #include "VtrWinApi.h"
 
 namespace VantorSpace {
@@ -19,7 +20,8 @@ namespace {
 bool sameFile(const std::string& a, const std::string& b)
 {
     std::error_code ec;
-    return std::filesystem::equivalent(vtrwin::nativePath(a), vtrwin::nativePath(b), ec) && !ec;
+    return std::filesystem::equivalent(vtrwin::fsPath(vtrwin::nativePath(a)),
+                                       vtrwin::fsPath(vtrwin::nativePath(b)), ec) && !ec;
 }
 
 void sourceFailed() { std::printf("Error 1: Fail to open the source file.\n"); }
@@ -154,7 +156,7 @@ int FileHelper::delFile(std::string path)
     const std::string native = vtrwin::nativePath(path);
     std::error_code ec;
     // The C library's remove also takes empty folders; this member does not.
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(native, ec))) {
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(vtrwin::fsPath(native), ec))) {
         return -1;
     }
     return std::remove(native.c_str()) == 0 ? 0 : -1;

@@ -7,6 +7,7 @@
 
 #include "FileHelper.h"
 #include "StringHelper.h"
+#include "VtrNativeFiles.h"
 #include "VtrWinApi.h"
 
 namespace VantorSpace {
@@ -79,7 +80,7 @@ std::vector<std::string> resolvedNames(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path p = fs::absolute(vtrwin::nativePath(path), ec);
+    fs::path p = fs::absolute(vtrwin::fsPath(vtrwin::nativePath(path)), ec);
     if (!ec) {
         const fs::path canonical = fs::weakly_canonical(p, ec);
         p = ec ? p.lexically_normal() : canonical;
@@ -87,7 +88,7 @@ std::vector<std::string> resolvedNames(const std::string& path)
     std::vector<std::string> names;
     for (const fs::path& part : p.lexically_normal()) {
         if (!part.empty()) {
-            names.push_back(part.string());
+            names.push_back(vtrwin::fromFsPath(part));
         }
     }
     return names;
@@ -114,8 +115,8 @@ bool insideOrSame(const std::string& source, const std::string& target)
 bool copyLink(const std::string& source, const std::string& target)
 {
     namespace fs = std::filesystem;
-    const std::string from = vtrwin::nativePath(source);
-    const std::string to = vtrwin::nativePath(target);
+    const fs::path from = vtrwin::fsPath(vtrwin::nativePath(source));
+    const fs::path to = vtrwin::fsPath(vtrwin::nativePath(target));
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(to, ec))) {
         fs::remove(to, ec);
@@ -163,7 +164,7 @@ bool FolderHelper::createDirs(std::string path)
         return true;
     }
     std::error_code ec;
-    std::filesystem::create_directories(vtrwin::nativePath(path), ec);
+    std::filesystem::create_directories(vtrwin::fsPath(vtrwin::nativePath(path)), ec);
     return FolderExists(path);
 }
 

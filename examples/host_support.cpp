@@ -2,9 +2,13 @@
 
 #include <cerrno>
 #include <clocale>
-#include <iconv.h>
 #include <iostream>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
 #include <langinfo.h>
+#endif
 
 #include "DAO.h"
 #include "LogManager.h"
@@ -19,6 +23,21 @@ namespace {
 /// The name iconv converts GBK text to; "" for a GBK terminal.
 std::string g_target;
 
+#ifdef _WIN32
+/// The console's output code page; 936 (GBK) shows the text as it is.
+UINT g_codePage = 936;
+
+}  // namespace
+
+void setUpTerminalText()
+{
+    const UINT cp = GetConsoleOutputCP();
+    g_codePage = cp != 0 ? cp : 936;
+    g_target = g_codePage == 936 ? "" : "CP" + std::to_string(g_codePage);
+    std::setlocale(LC_ALL, "C");
+}
+
+#else
 /// `name` upper-cased without "-", "_" and blanks, so that "gb-18030",
 /// "GB18030" and "gb_18030" compare equal.
 std::string normalized(const std::string& name)
@@ -109,6 +128,8 @@ void setUpTerminalText()
     std::setlocale(LC_ALL, "C");
 }
 
+#endif
+
 const std::string& terminalCharset()
 {
     return g_target;
@@ -126,6 +147,23 @@ std::string forTerminal(const std::string& gbk)
     if (ascii) {
         return gbk;  // the same bytes in every charset a terminal uses
     }
+#ifdef _WIN32
+    const int wideLen = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, gbk.data(), (int)gbk.size(),
+                                            nullptr, 0);
+    if (wideLen <= 0) {
+        return gbk;
+    }
+    std::wstring wide(wideLen, L'\0');
+    MultiByteToWideChar(936, 0, gbk.data(), (int)gbk.size(), &wide[0], wideLen);
+    const int len = WideCharToMultiByte(g_codePage, 0, wide.data(), wideLen, nullptr, 0, nullptr,
+                                        nullptr);
+    if (len <= 0) {
+        return gbk;
+    }
+    std::string text(len, '\0');
+    WideCharToMultiByte(g_codePage, 0, wide.data(), wideLen, &text[0], len, nullptr, nullptr);
+    return text;
+#else
     Converter& conv = converter();
     if (!conv.ok()) {
         return gbk;
@@ -158,6 +196,7 @@ std::string forTerminal(const std::string& gbk)
     }
     out.resize(done);
     return out;
+#endif
 }
 
 int fail(const std::string& step, const VantorSpace::ResultMsg& result)

@@ -7,28 +7,51 @@
 #include <fstream>
 #include <sstream>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
+
+#include "VtrNativeFiles.h"
 
 namespace vtrtest {
 
 TempDir::TempDir()
 {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vtrtest-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
+    namespace fs = std::filesystem;
+    const std::string base = vtrwin::fromFsPath(fs::temp_directory_path());
+    std::random_device random;
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "vtrtest-";
+        for (int i = 0; i < 8; ++i) {
+            name += letters[random() % (sizeof letters - 1)];
+        }
+        std::string path = base;
+        if (!path.empty() && !vtrwin::isSeparator(path.back())) {
+            path += '/';
+        }
+        path += name;
+        std::error_code ec;
+        if (fs::create_directory(vtrwin::fsPath(path), ec)) {
+            _path = path;
+            return;
+        }
     }
-    _path = tmpl;
+    throw std::runtime_error("no temporary folder could be made");
 }
 
 TempDir::~TempDir()
 {
     std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
+    std::filesystem::remove_all(vtrwin::fsPath(_path), ec);
 }
 
 std::string winPath(const std::string& native)
 {
+#ifdef _WIN32
+    std::string out = native;  // a Windows path already, drive and all
+#else
     std::string out = "C:" + native;
+#endif
     std::replace(out.begin(), out.end(), '/', '\\');
     return out;
 }
@@ -46,10 +69,18 @@ std::string readText(const std::string& nativePath)
     return out.str();
 }
 
+std::string readTextMode(const std::string& nativePath)
+{
+    std::ifstream in(nativePath);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
 std::string execSql(const std::string& dbPath, const std::string& sql)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(vtrwin::sqliteFileName(dbPath).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : "cannot open";
         sqlite3_close(db);
         return msg;
@@ -69,7 +100,7 @@ std::string querySql(const std::string& dbPath, const std::string& sql)
 {
     sqlite3* db = nullptr;
     std::string out;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(vtrwin::sqliteFileName(dbPath).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW) {
@@ -86,7 +117,7 @@ std::string queryPlan(const std::string& dbPath, const std::string& sql)
 {
     sqlite3* db = nullptr;
     std::string plan;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(vtrwin::sqliteFileName(dbPath).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         const std::string explain = "EXPLAIN QUERY PLAN " + sql;
         if (sqlite3_prepare_v2(db, explain.c_str(), -1, &st, nullptr) == SQLITE_OK) {
@@ -130,7 +161,7 @@ std::vector<std::string> runLogEntries()
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(vtrwin::nativePath(".\\DB_Log"), ec)) {
+    for (const auto& entry : fs::directory_iterator(vtrwin::fsPath(vtrwin::nativePath(".\\DB_Log")), ec)) {
         files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
@@ -169,7 +200,7 @@ void ModelTreeTest::SetUp()
         return;
     }
     _previousDir = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    std::filesystem::current_path(vtrwin::fsPath(dir.path()));
     _log.reset(new VantorSpace::LogManager(1));
     VantorSpace::VantorNew::setLOGGER(_log.get());
     project._name = "P";

@@ -32,6 +32,10 @@ void writeText(const std::string& nativePath, const std::string& text);
 /// The whole content of a file, "" when it cannot be read.
 std::string readText(const std::string& nativePath);
 
+/// The content of a file that the library writes in text mode, read in
+/// text mode: Windows' "\r\n" line ends come back as "\n".
+std::string readTextMode(const std::string& nativePath);
+
 /// Runs one SQL text directly on a database file (for fixtures and for
 /// failure injection through the real file, such as a raising trigger).
 /// Returns "" on success, else SQLite's message.

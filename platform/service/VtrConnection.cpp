@@ -1,10 +1,7 @@
 #include "VtrConnection.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +11,7 @@
 #include <filesystem>
 
 #include "SqlText.h"
+#include "VtrNativeFiles.h"
 
 namespace VantorSpace {
 
@@ -333,8 +331,8 @@ std::map<std::string, std::weak_ptr<VtrConnection>>& registry()
 std::string canonical(const std::string& nativePath)
 {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::weakly_canonical(nativePath, ec);
-    return ec ? nativePath : p.string();
+    std::filesystem::path p = std::filesystem::weakly_canonical(vtrwin::fsPath(nativePath), ec);
+    return ec ? nativePath : vtrwin::fromFsPath(p);
 }
 
 /// How long a look at a file waits for a lock another connection holds on
@@ -385,7 +383,7 @@ std::string fileUri(const std::string& nativePath, const char* query)
 {
     static const char hex[] = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (unsigned char c : nativePath) {
+    for (unsigned char c : vtrwin::sqliteUriPath(nativePath)) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                            (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' ||
                            c == '_' || c == '~';
@@ -417,37 +415,11 @@ std::string asciiLower(const std::string& name)
     return out;
 }
 
-bool present(const std::string& path)
+/// Whether `nativePath` names a regular file (links followed).
+bool isRegularFile(const std::string& nativePath)
 {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-/// What tells whether a file changed: identity, size and time of the last
-/// write.
-struct FileMark {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long writtenSec = 0;
-    long long writtenNsec = 0;
-
-    bool operator==(const FileMark& o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size &&
-               writtenSec == o.writtenSec && writtenNsec == o.writtenNsec;
-    }
-};
-
-FileMark fileMark(const std::string& path)
-{
-    struct stat st {};
-    FileMark m;
-    if (::stat(path.c_str(), &st) == 0) {
-        m = {st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec),
-             static_cast<long long>(st.st_mtim.tv_nsec)};
-    }
-    return m;
+    std::error_code ec;
+    return !nativePath.empty() && std::filesystem::is_regular_file(vtrwin::fsPath(nativePath), ec);
 }
 
 }  // namespace
@@ -471,8 +443,7 @@ VtrConnection::~VtrConnection()
 ResultMsg VtrConnection::openExisting(const std::string& nativePath,
                                       std::shared_ptr<VtrConnection>& conn)
 {
-    std::error_code ec;
-    if (nativePath.empty() || !std::filesystem::is_regular_file(nativePath, ec)) {
+    if (!isRegularFile(nativePath)) {
         return failResult("ERROR: 数据库文件不存在：" + nativePath);
     }
     return openWith(nativePath, conn);
@@ -487,8 +458,7 @@ ResultMsg VtrConnection::openNew(const std::string& nativePath,
 ResultMsg VtrConnection::probeTables(const std::string& nativePath,
                                      const std::vector<std::string>& tables)
 {
-    std::error_code ec;
-    if (nativePath.empty() || !std::filesystem::is_regular_file(nativePath, ec)) {
+    if (!isRegularFile(nativePath)) {
         return failResult("ERROR: 数据库文件不存在：" + nativePath);
     }
     // Only a file with the header of a SQLite database goes to SQLite, so
@@ -496,21 +466,12 @@ ResultMsg VtrConnection::probeTables(const std::string& nativePath,
     static const char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
     unsigned char head[100] = {};
     size_t got = 0;
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    FILE* file = std::fopen(nativePath.c_str(), "rb");
+    if (file == nullptr) {
         return failResult("ERROR: 无法读取数据库文件 " + nativePath + "：" + std::strerror(errno));
     }
-    while (got < sizeof head) {
-        const ssize_t n = ::read(fd, head + got, sizeof head - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
+    got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
     if (got < sizeof kHeader || std::memcmp(head, kHeader, sizeof kHeader) != 0) {
         return failResult("ERROR: 不是有效的数据库文件：" + nativePath);
     }
@@ -523,14 +484,16 @@ ResultMsg VtrConnection::probeTables(const std::string& nativePath,
     const bool walMode = got > 19 && (head[18] == 2 || head[19] == 2);
     Probe found;
     bool done = false;
-    if (walMode && !present(nativePath + "-wal") && !present(nativePath + "-shm")) {
-        const FileMark before = fileMark(nativePath);
+    if (walMode && !vtrwin::pathPresent(nativePath + "-wal") &&
+        !vtrwin::pathPresent(nativePath + "-shm")) {
+        const vtrwin::FileIdentity before = vtrwin::fileIdentity(nativePath);
         found = probeFile(fileUri(nativePath, "immutable=1"), true, tables);
-        done = !present(nativePath + "-wal") && !present(nativePath + "-shm") &&
-               fileMark(nativePath) == before;
+        done = !vtrwin::pathPresent(nativePath + "-wal") &&
+               !vtrwin::pathPresent(nativePath + "-shm") &&
+               vtrwin::fileIdentity(nativePath) == before;
     }
     if (!done) {
-        found = probeFile(nativePath, false, tables);
+        found = probeFile(vtrwin::sqliteFileName(nativePath), false, tables);
     }
     if (found.busy) {
         return failResult("ERROR: 数据库文件正被其他连接锁定，等待 " +
@@ -548,14 +511,13 @@ ResultMsg VtrConnection::openWith(const std::string& nativePath,
     // One connection per file: a live connection is shared only while it
     // still works on the very file at this path (a file deleted or replaced
     // since gets a connection of its own).
-    struct stat fileStat {};
-    const bool known = ::stat(nativePath.c_str(), &fileStat) == 0;
+    const vtrwin::FileIdentity file = vtrwin::fileIdentity(nativePath);
     std::string key = canonical(nativePath);
     auto& r = registry();
     auto it = r.find(key);
-    if (known && it != r.end()) {
+    if (file.known && it != r.end()) {
         if (auto existing = it->second.lock()) {
-            if (existing->_device == fileStat.st_dev && existing->_inode == fileStat.st_ino) {
+            if (existing->_file.sameFile(file)) {
                 conn = existing;
                 return ResultMsg();
             }
@@ -563,16 +525,15 @@ ResultMsg VtrConnection::openWith(const std::string& nativePath,
     }
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(nativePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(vtrwin::sqliteFileName(nativePath).c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
         return failResult("ERROR: 无法打开数据库文件 " + nativePath + "：" + msg);
     }
     std::shared_ptr<VtrConnection> c(new VtrConnection(key, db));
-    c->_device = known ? fileStat.st_dev : 0;
-    c->_inode = known ? fileStat.st_ino : 0;
+    c->_file = file;
     sqlite3_busy_timeout(db, 5000);
     // A double-quoted name is always a name: an unknown one is an error,
     // never a string literal.

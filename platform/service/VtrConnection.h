@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ResultReturnCode.h"
+#include "VtrNativeFiles.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -135,8 +136,7 @@ private:
 
     std::string _path;                                     ///< canonical native path
     sqlite3* _db;                                          ///< owned handle
-    unsigned long long _device = 0;                        ///< file identity: device
-    unsigned long long _inode = 0;                         ///< file identity: inode
+    vtrwin::FileIdentity _file;                            ///< the file it was opened on
     std::map<std::string, CachedStmt> _cache;              ///< prepared statements by text
     std::unordered_map<std::string, std::vector<ColumnInfo>> _schema;  ///< columns by table
     /// Real table names by name with its ASCII letters in lower case (as

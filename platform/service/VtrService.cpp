@@ -1,9 +1,3 @@
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -17,6 +11,7 @@
 #include "ServiceUtil.h"
 #include "VtrConnection.h"
 #include "VtrSession.h"
+#include "VtrNativeFiles.h"
 #include "VtrWinApi.h"
 
 namespace VantorSpace {
@@ -89,25 +84,10 @@ const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
 void removeWithCompanions(const std::string& path)
 {
-    ::unlink(path.c_str());
+    std::remove(path.c_str());
     for (const char* suffix : kCompanions) {
-        ::unlink((path + suffix).c_str());
+        std::remove((path + suffix).c_str());
     }
-}
-
-bool present(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string hostName()
-{
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) {
-        return "host";
-    }
-    return name;
 }
 
 /// A new database is built under a hidden name beside its final one,
@@ -119,7 +99,7 @@ const char kBuildMark[] = ".building~";
 /// cut, so that the build name stays a valid file name).
 std::string buildPrefix(const std::string& name)
 {
-    return "." + name.substr(0, 128) + kBuildMark + hostName() + "~";
+    return "." + name.substr(0, 128) + kBuildMark + vtrwin::hostName() + "~";
 }
 
 /// Removes what builds of `name` in `folder` left behind when their process
@@ -127,14 +107,9 @@ std::string buildPrefix(const std::string& name)
 /// process is gone; a build still running, or one of another host, is left.
 void removeDeadBuilds(const std::string& folder, const std::string& name)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) {
-        return;
-    }
     const std::string prefix = buildPrefix(name);
     std::vector<std::string> dead;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string entryName = entry->d_name;
+    for (const std::string& entryName : vtrwin::folderEntries(folder)) {
         if (entryName.compare(0, prefix.size(), prefix) != 0) {
             continue;
         }
@@ -142,16 +117,15 @@ void removeDeadBuilds(const std::string& folder, const std::string& name)
         char* end = nullptr;
         errno = 0;
         const long pid = std::strtol(digits, &end, 10);
-        if (errno != 0 || end == digits || *end != '~' || pid <= 0 || pid == ::getpid()) {
+        if (errno != 0 || end == digits || *end != '~' || pid <= 0 || pid == vtrwin::processId()) {
             continue;
         }
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        if (vtrwin::processGone(pid)) {
             dead.push_back(folder + entryName);
         }
     }
-    ::closedir(dir);
     for (const std::string& path : dead) {
-        ::unlink(path.c_str());
+        std::remove(path.c_str());
     }
 }
 
@@ -189,46 +163,14 @@ ResultMsg buildCatalog(const std::string& path, const CatalogFill& fill)
     if (rm.rCode != RUN_SUCCESS) {
         return rm;
     }
-    struct stat wal {};
-    if (::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
+    const vtrwin::FileIdentity wal = vtrwin::fileIdentity(path + "-wal");
+    if (wal.known && wal.size > 0) {
         return failResult("数据库日志未能写入文件");
     }
     for (const char* suffix : kCompanions) {
-        ::unlink((path + suffix).c_str());
+        std::remove((path + suffix).c_str());
     }
     return ResultMsg();
-}
-
-/// Gives the complete file `from` the name `to` unless a file has that name:
-/// 0, else the error number (EEXIST for an existing file, which is never
-/// replaced).
-int moveIntoPlace(const std::string& from, const std::string& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    const int err = errno;
-    if (err != EINVAL && err != ENOSYS && err != ENOTSUP && err != EOPNOTSUPP) {
-        return err;
-    }
-    // A file system without that rename: a second name that must be new,
-    // then the build name goes.
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        return errno;
-    }
-    ::unlink(from.c_str());
-    return 0;
-}
-
-/// Makes the names in `folder` last (a new name survives a power loss).
-void syncFolder(const std::string& folder)
-{
-    const char* name = folder.empty() ? "." : folder.c_str();
-    const int fd = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 /// Creates the new database `nativePath` with the catalog and what `fill`
@@ -241,11 +183,14 @@ ResultMsg createCatalogFile(const std::string& nativePath, const CatalogFill& fi
     if (nativePath.empty()) {
         return failResult("ERROR: 数据库文件路径为空。");
     }
-    if (present(nativePath)) {
+    if (vtrwin::pathPresent(nativePath)) {
         return failResult("ERROR: 数据库文件已存在，不能覆盖：" + nativePath);
     }
-    const size_t slash = nativePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : nativePath.substr(0, slash + 1);
+    size_t cut = nativePath.size();
+    while (cut > 0 && !vtrwin::isSeparator(nativePath[cut - 1])) {
+        --cut;
+    }
+    const std::string folder = nativePath.substr(0, cut);
     const std::string name = nativePath.substr(folder.size());
     if (name.empty()) {
         return failResult("ERROR: 无法建立数据库文件 " + nativePath + "：" + std::strerror(EISDIR));
@@ -254,27 +199,23 @@ ResultMsg createCatalogFile(const std::string& nativePath, const CatalogFill& fi
 
     static std::atomic<unsigned> sequence{0};
     std::string build;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        build = folder + buildPrefix(name) + std::to_string(::getpid()) + "~" +
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 16 && err == EEXIST; ++attempt) {
+        build = folder + buildPrefix(name) + std::to_string(vtrwin::processId()) + "~" +
                 std::to_string(sequence++) + "-" +
                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-        fd = ::open(build.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) {
-            break;
-        }
+        err = vtrwin::createNewFile(build);
     }
-    if (fd < 0) {
-        return failResult("ERROR: 无法建立数据库文件 " + nativePath + "：" + std::strerror(errno));
+    if (err != 0) {
+        return failResult("ERROR: 无法建立数据库文件 " + nativePath + "：" + std::strerror(err));
     }
-    ::close(fd);
 
     ResultMsg rm = buildCatalog(build, fill);
     if (rm.rCode != RUN_SUCCESS) {
         removeWithCompanions(build);
         return failResult("ERROR: 建立数据库文件失败：" + nativePath + "：" + rm.rMsg);
     }
-    const int err = moveIntoPlace(build, nativePath);
+    err = vtrwin::moveNoReplace(build, nativePath);
     if (err != 0) {
         removeWithCompanions(build);
         if (err == EEXIST) {
@@ -282,7 +223,7 @@ ResultMsg createCatalogFile(const std::string& nativePath, const CatalogFill& fi
         }
         return failResult("ERROR: 无法建立数据库文件 " + nativePath + "：" + std::strerror(err));
     }
-    syncFolder(folder);
+    vtrwin::syncFolder(folder);
     return ResultMsg();
 }
 
