@@ -1,5 +1,6 @@
 #include "FolderHelper.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -94,20 +95,36 @@ std::vector<std::string> resolvedNames(const std::string& path)
     return names;
 }
 
-/// Whether `target` is `source` or lies inside it, once resolved.
+/// Whether `target` is `source` or lies inside it, once resolved. The
+/// existing folders on the target's way are also asked whether they are the
+/// source itself, so that no other spelling of its name (letters in another
+/// case where the file system ignores case, a link) passes.
 bool insideOrSame(const std::string& source, const std::string& target)
 {
     const std::vector<std::string> s = resolvedNames(source);
     const std::vector<std::string> t = resolvedNames(target);
-    if (t.size() < s.size()) {
+    if (t.size() >= s.size() && std::equal(s.begin(), s.end(), t.begin())) {
+        return true;
+    }
+    namespace fs = std::filesystem;
+    const fs::path from = vtrwin::fsPath(vtrwin::nativePath(source));
+    std::error_code ec;
+    fs::path way = fs::absolute(vtrwin::fsPath(vtrwin::nativePath(target)), ec);
+    if (ec) {
         return false;
     }
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != t[i]) {
+    way = fs::weakly_canonical(way, ec);
+    if (ec) {
+        return false;
+    }
+    for (fs::path p = way.lexically_normal();; p = p.parent_path()) {
+        if (fs::equivalent(p, from, ec) && !ec) {
+            return true;
+        }
+        if (!p.has_relative_path() || p == p.parent_path()) {
             return false;
         }
     }
-    return true;
 }
 
 /// Makes `target` a link with the same target text as the link `source`;

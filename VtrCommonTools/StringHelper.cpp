@@ -1,5 +1,6 @@
 #include "StringHelper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -75,10 +76,38 @@ std::string decimalText(T value)
     return std::string(buf, r.ptr);
 }
 
+using WideText = std::basic_string<WCHAR>;
+
+/// Every character beyond the Basic Multilingual Plane (a surrogate pair, or
+/// a surrogate alone) as one "?": GBK holds none of them, and Windows would
+/// give one "?" for each half.
+void outsideTheBmpAsOneUnknown(WideText& wide)
+{
+    WideText out;
+    out.reserve(wide.size());
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const unsigned unit = static_cast<unsigned>(wide[i]);
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            out += wide[i];
+            continue;
+        }
+        const bool pair = unit <= 0xDBFF && i + 1 < wide.size() &&
+                          static_cast<unsigned>(wide[i + 1]) >= 0xDC00 &&
+                          static_cast<unsigned>(wide[i + 1]) <= 0xDFFF;
+        if (pair) {
+            ++i;
+        }
+        out += static_cast<WCHAR>('?');
+    }
+    wide.swap(out);
+}
+
 /// `text` (up to its first zero byte) from code page `from` to code page
 /// `to` through UTF-16, each step measured first; the terminating zero is
-/// converted with the text.
-std::string convertCodePage(const std::string& text, UINT from, UINT to)
+/// converted with the text. `adjust`, when given, may change the UTF-16 text
+/// (its terminating zero included) before the second step.
+std::string convertCodePage(const std::string& text, UINT from, UINT to,
+                            void (*adjust)(WideText&))
 {
     if (text.empty() || text[0] == '\0') {
         return "";
@@ -87,16 +116,19 @@ std::string convertCodePage(const std::string& text, UINT from, UINT to)
     if (wideLen <= 0) {
         return "";
     }
-    std::unique_ptr<WCHAR[]> wide(new WCHAR[static_cast<size_t>(wideLen)]);
-    if (MultiByteToWideChar(from, 0, text.c_str(), -1, wide.get(), wideLen) != wideLen) {
+    WideText wide(static_cast<size_t>(wideLen), WCHAR(0));
+    if (MultiByteToWideChar(from, 0, text.c_str(), -1, &wide[0], wideLen) != wideLen) {
         return "";
     }
-    const int len = WideCharToMultiByte(to, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
+    if (adjust != nullptr) {
+        adjust(wide);
+    }
+    const int len = WideCharToMultiByte(to, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
     if (len <= 0) {
         return "";
     }
     std::unique_ptr<char[]> out(new char[static_cast<size_t>(len)]);
-    if (WideCharToMultiByte(to, 0, wide.get(), -1, out.get(), len, nullptr, nullptr) != len) {
+    if (WideCharToMultiByte(to, 0, wide.c_str(), -1, out.get(), len, nullptr, nullptr) != len) {
         return "";
     }
     return std::string(out.get());
@@ -230,12 +262,29 @@ void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d)
 
 std::string StringHelper::dateTo(int days)
 {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
+    // Today as the time stamps have it: the C runtime's local time, which
+    // follows TZ, where the system clock's local time on Windows does not.
+    // Only when that cannot be had, the system clock's date.
+    int64_t year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    const time_t now = std::time(nullptr);
+    const tm* local = std::localtime(&now);
+    if (local != nullptr) {
+        year = local->tm_year + 1900;
+        month = static_cast<unsigned>(local->tm_mon + 1);
+        day = static_cast<unsigned>(local->tm_mday);
+    } else {
+        SYSTEMTIME st;
+        GetLocalTime(&st);
+        year = st.wYear;
+        month = st.wMonth;
+        day = st.wDay;
+    }
     int64_t y = 0;
     unsigned m = 0;
     unsigned d = 0;
-    civilFromDays(daysFromCivil(now.wYear, now.wMonth, now.wDay) + days, y, m, d);
+    civilFromDays(daysFromCivil(year, month, day) + days, y, m, d);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04lld%02u%02u", static_cast<long long>(y), m, d);
     return buf;
@@ -305,7 +354,11 @@ void StringHelper::string_replace(std::string& text, const std::string& search,
 
 std::string StringHelper::GBKToUTF8(const std::string& text)
 {
-    return convertCodePage(text, CP_ACP, CP_UTF8);
+    // GBK has no byte 0xFF, neither alone nor in a pair; Windows' code page
+    // 936 reads it as the private character U+F8F5 all the same.
+    std::string readable(text.c_str());
+    std::replace(readable.begin(), readable.end(), '\xFF', '?');
+    return convertCodePage(readable, CP_ACP, CP_UTF8, nullptr);
 }
 
 void StringHelper::GBKToUTF8(char*& buffer, size_t capacity)
@@ -315,7 +368,7 @@ void StringHelper::GBKToUTF8(char*& buffer, size_t capacity)
 
 std::string StringHelper::UTF8ToGBK(const std::string& text)
 {
-    return convertCodePage(text, CP_UTF8, CP_ACP);
+    return convertCodePage(text, CP_UTF8, CP_ACP, outsideTheBmpAsOneUnknown);
 }
 
 void StringHelper::UTF8ToGBK(char*& buffer, size_t capacity)

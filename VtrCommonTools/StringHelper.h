@@ -32,7 +32,8 @@ public:
     /// millisecond without leading zeros ("2024-10-29 14:03:07.45").
     static std::string currTimeStr(int form);
 
-    /// The local date `days` days from now (negative: back) as "%Y%m%d".
+    /// The local date `days` days from now (negative: back) as "%Y%m%d",
+    /// counted from today as currTimeStr(3) gives it.
     static std::string dateTo(int days);
 
     // --- numbers as text and back ----------------------------------------

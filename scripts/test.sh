@@ -2,9 +2,10 @@
 # Installs what is missing, then builds and runs every test twice: a normal
 # build in build/ and one with AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-asan/. Then installs build/ into a temporary prefix and builds the
-# example host against it (scripts/install_check.sh). Then builds the fuzz
-# targets (tests/fuzz) with clang in build-fuzz/ and runs each for a bounded
-# time on its seed corpus.
+# example host against it (scripts/install_check.sh). Then cross-builds for
+# Windows and runs the tests there under Wine (scripts/test_windows.sh).
+# Then builds the fuzz targets (tests/fuzz) with clang in build-fuzz/ and
+# runs each for a bounded time on its seed corpus.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -25,6 +26,10 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs"
 # What a host gets from `cmake --install`: the example host built out of tree
 # against the installed package, and every installed header on its own.
 bash scripts/install_check.sh build
+
+# The Windows build: libraries, example host and tests cross-built with
+# mingw-w64 in build-win/, the tests and the example host run under Wine.
+bash scripts/test_windows.sh
 
 # Fuzz targets: libFuzzer over the library built with clang and the
 # sanitizers, all at once, each for VTR_FUZZ_SECONDS (20) seconds. A crash, a

@@ -56,6 +56,27 @@ std::string winPath(const std::string& native)
     return out;
 }
 
+bool pathExists(const std::string& nativePath)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(vtrwin::fsPath(nativePath), ec));
+}
+
+bool makeDir(const std::string& nativePath)
+{
+    std::error_code ec;
+    return std::filesystem::create_directory(vtrwin::fsPath(nativePath), ec);
+}
+
+#ifndef _WIN32
+bool makeLink(const std::string& target, const std::string& link)
+{
+    std::error_code ec;
+    std::filesystem::create_symlink(target, link, ec);
+    return !ec;
+}
+#endif
+
 void writeText(const std::string& nativePath, const std::string& text)
 {
     std::ofstream(nativePath, std::ios::binary) << text;
@@ -167,7 +188,8 @@ std::vector<std::string> runLogEntries()
     std::sort(files.begin(), files.end());
     std::vector<std::string> entries;
     for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
+        // The log is written in text mode ("\r\n" on Windows): read it so.
+        std::ifstream in(file);
         for (std::string line; std::getline(in, line);) {
             const size_t at = line.find(": [");
             if (at != std::string::npos) {
@@ -269,6 +291,386 @@ void ModelTreeTest::sql(const std::string& text)
 int ModelTreeTest::count(const std::string& table, const std::string& where)
 {
     return std::stoi(querySql(db, "SELECT COUNT(*) FROM \"" + table + "\" WHERE " + where));
+}
+
+}  // namespace vtrtest
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
+namespace vtrtest {
+
+#ifdef _WIN32
+
+namespace {
+
+/// 100-nanosecond intervals between 1601-01-01 and 1970-01-01.
+const long long kTicksBefore1970 = 116444736000000000LL;
+
+FILETIME fileTimeOf(time_t sec, long nsec)
+{
+    const unsigned long long ticks =
+        static_cast<unsigned long long>(static_cast<long long>(sec) * 10000000 + nsec / 100 +
+                                        kTicksBefore1970);
+    FILETIME t;
+    t.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+    t.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return t;
+}
+
+/// Seconds since 1970 and the 100-nanosecond rest, rounded down.
+void splitTime(const FILETIME& t, time_t& sec, long& rest)
+{
+    const long long ticks =
+        static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                               t.dwLowDateTime) -
+        kTicksBefore1970;
+    long long s = ticks / 10000000;
+    long long r = ticks % 10000000;
+    if (r < 0) {
+        r += 10000000;
+        --s;
+    }
+    sec = static_cast<time_t>(s);
+    rest = static_cast<long>(r);
+}
+
+}  // namespace
+
+FileTimes fileTimes(const std::string& nativePath)
+{
+    FileTimes times;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(vtrwin::fsPath(nativePath).c_str(), GetFileExInfoStandard, &data)) {
+        return times;
+    }
+    long rest = 0;
+    splitTime(data.ftLastWriteTime, times.written, rest);
+    times.writtenNs = rest * 100;
+    splitTime(data.ftLastAccessTime, times.accessed, rest);
+    times.known = true;
+    return times;
+}
+
+bool setFileTimes(const std::string& nativePath, time_t accessed, time_t written, long nsec)
+{
+    HANDLE h = CreateFileW(vtrwin::fsPath(nativePath).c_str(), FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const FILETIME a = fileTimeOf(accessed, nsec);
+    const FILETIME w = fileTimeOf(written, nsec);
+    const BOOL set = SetFileTime(h, nullptr, &a, &w);
+    CloseHandle(h);
+    return set != FALSE;
+}
+
+#else
+
+FileTimes fileTimes(const std::string& nativePath)
+{
+    FileTimes times;
+    struct stat st {};
+    if (lstat(nativePath.c_str(), &st) != 0) {
+        return times;
+    }
+    times.known = true;
+    times.written = st.st_mtim.tv_sec;
+    times.writtenNs = st.st_mtim.tv_nsec;
+    times.accessed = st.st_atim.tv_sec;
+    return times;
+}
+
+bool setFileTimes(const std::string& nativePath, time_t accessed, time_t written, long nsec)
+{
+    const timespec ts[2] = {{accessed, nsec}, {written, nsec}};
+    return utimensat(AT_FDCWD, nativePath.c_str(), ts, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+#endif
+
+}  // namespace vtrtest
+
+#ifndef _WIN32
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace vtrtest {
+
+namespace {
+
+/// Moves the complete lines of `pending` to `lines`.
+void takeLines(std::string& pending, std::vector<std::string>& lines)
+{
+    for (size_t at = pending.find('\n'); at != std::string::npos; at = pending.find('\n')) {
+        lines.push_back(pending.substr(0, at));
+        pending.erase(0, at + 1);
+    }
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+namespace {
+/// The exit code that ChildProcess::kill gives a Windows child.
+const unsigned kKilledCode = 137;
+}  // namespace
+
+bool ChildPipe::tell(const std::string& line)
+{
+    const std::string text = line + "\n";
+    DWORD written = 0;
+    return WriteFile(reinterpret_cast<HANDLE>(_end), text.data(), (DWORD)text.size(), &written,
+                     nullptr) &&
+           written == text.size();
+}
+
+namespace {
+
+/// One argument of a command line, quoted as CommandLineToArgvW reads it.
+std::wstring quotedArgument(const std::wstring& arg)
+{
+    std::wstring out = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, L'\\');
+    return out + L"\"";
+}
+
+}  // namespace
+
+ChildRole::ChildRole(const char* roleName, Body roleBody) : name(roleName), body(roleBody)
+{
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr) {
+        return;
+    }
+    const bool mine = argc >= 4 && std::wstring(argv[1]) == L"--vtrtest-child" &&
+                      vtrwin::fromFsPath(argv[2]) == name;
+    if (mine) {
+        std::vector<std::string> args;
+        for (int i = 4; i < argc; ++i) {
+            args.push_back(vtrwin::fromFsPath(argv[i]));
+        }
+        ChildPipe pipe(static_cast<intptr_t>(_wcstoui64(argv[3], nullptr, 10)));
+        const int code = body(args, pipe);
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    LocalFree(argv);
+}
+
+ChildProcess::ChildProcess(const ChildRole& role, const std::vector<std::string>& args)
+{
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) {
+        ADD_FAILURE() << "CreatePipe: " << GetLastError();
+        return;
+    }
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0,
+                             nullptr);
+    HANDLE err = nul;
+    DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(),
+                    &err, 0, TRUE, DUPLICATE_SAME_ACCESS);
+    std::wstring exe(32768, L'\0');
+    exe.resize(GetModuleFileNameW(nullptr, &exe[0], (DWORD)exe.size()));
+    std::wstring command = quotedArgument(exe) + L" --vtrtest-child " +
+                           vtrwin::fsPath(role.name).wstring() + L" " +
+                           std::to_wstring(reinterpret_cast<uintptr_t>(writeEnd));
+    for (const std::string& arg : args) {
+        command += L" " + quotedArgument(vtrwin::fsPath(arg).wstring());
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nul;
+    startup.hStdOutput = nul;
+    startup.hStdError = err;
+    PROCESS_INFORMATION info{};
+    std::fflush(nullptr);
+    if (CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &info)) {
+        CloseHandle(info.hThread);
+        _process = reinterpret_cast<intptr_t>(info.hProcess);
+        _pipe = reinterpret_cast<intptr_t>(readEnd);
+    } else {
+        ADD_FAILURE() << "CreateProcess: " << GetLastError();
+        CloseHandle(readEnd);
+    }
+    CloseHandle(writeEnd);
+    if (err != nul) {
+        CloseHandle(err);
+    }
+    CloseHandle(nul);
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (started()) {
+        if (!_ended) {
+            kill();
+            wait();
+        }
+        CloseHandle(reinterpret_cast<HANDLE>(_process));
+        CloseHandle(reinterpret_cast<HANDLE>(_pipe));
+    }
+}
+
+bool ChildProcess::readSome(std::vector<std::string>& lines, int timeoutMs)
+{
+    if (!started()) {
+        return false;
+    }
+    const HANDLE pipe = reinterpret_cast<HANDLE>(_pipe);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    DWORD ready = 0;
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &ready, nullptr) && ready == 0) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        Sleep(1);
+    }
+    char buf[4096];
+    DWORD got = 0;
+    if (ready == 0 || !ReadFile(pipe, buf, ready < sizeof buf ? ready : sizeof buf, &got, nullptr) ||
+        got == 0) {
+        return false;  // the child has gone and every line is read
+    }
+    _pending.append(buf, got);
+    takeLines(_pending, lines);
+    return true;
+}
+
+#else
+
+bool ChildPipe::tell(const std::string& line)
+{
+    const std::string text = line + "\n";
+    return write(static_cast<int>(_end), text.data(), text.size()) ==
+           static_cast<ssize_t>(text.size());
+}
+
+ChildRole::ChildRole(const char* roleName, Body roleBody) : name(roleName), body(roleBody) {}
+
+ChildProcess::ChildProcess(const ChildRole& role, const std::vector<std::string>& args)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+            _exit(4);
+        }
+        ChildPipe pipe(fds[1]);
+        const int code = role.body(args, pipe);
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        close(fds[0]);
+        return;
+    }
+    _process = pid;
+    _pipe = fds[0];
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (started()) {
+        if (!_ended) {
+            kill();
+            wait();
+        }
+        close(static_cast<int>(_pipe));
+    }
+}
+
+bool ChildProcess::readSome(std::vector<std::string>& lines, int timeoutMs)
+{
+    if (!started()) {
+        return false;
+    }
+    pollfd p{static_cast<int>(_pipe), POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) {
+        return false;
+    }
+    char buf[4096];
+    const ssize_t got = read(static_cast<int>(_pipe), buf, sizeof buf);
+    if (got <= 0) {
+        return false;
+    }
+    _pending.append(buf, static_cast<size_t>(got));
+    takeLines(_pending, lines);
+    return true;
+}
+
+#endif
+
+void ChildProcess::kill()
+{
+    if (started() && !_ended) {
+        _killed = true;
+#ifdef _WIN32
+        TerminateProcess(reinterpret_cast<HANDLE>(_process), kKilledCode);
+#else
+        ::kill(static_cast<pid_t>(_process), SIGKILL);
+#endif
+    }
+}
+
+int ChildProcess::wait()
+{
+    if (!started() || _ended) {
+        return _code;
+    }
+#ifdef _WIN32
+    WaitForSingleObject(reinterpret_cast<HANDLE>(_process), INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(reinterpret_cast<HANDLE>(_process), &code);
+    _code = _killed && code == kKilledCode ? -1 : static_cast<int>(code);
+#else
+    int status = 0;
+    while (waitpid(static_cast<pid_t>(_process), &status, 0) < 0 && errno == EINTR) {
+    }
+    _code = WIFEXITED(status) ? WEXITSTATUS(status) : _killed ? -1 : 128 + WTERMSIG(status);
+#endif
+    _ended = true;
+    return _code;
 }
 
 }  // namespace vtrtest

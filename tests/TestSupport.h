@@ -2,6 +2,8 @@
 // database set as the current one.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace vtrtest {
@@ -23,8 +25,28 @@ private:
 };
 
 /// The Windows form of a native absolute path: "C:" in front, every "/" a
-/// "\" ("/tmp/x" is "C:\tmp\x").
+/// "\" ("/tmp/x" is "C:\tmp\x"); on Windows, where the native path is a
+/// Windows path already, only the separators change.
 std::string winPath(const std::string& native);
+
+/// A native name written in a test's source: GBK text on Windows, where
+/// native paths are in the ANSI code page, UTF-8 elsewhere.
+#ifdef _WIN32
+#define VTR_NATIVE(text) text
+#else
+#define VTR_NATIVE(text) u8##text
+#endif
+
+/// Whether anything has the native name, a link even when it leads nowhere.
+bool pathExists(const std::string& nativePath);
+
+/// Makes the one folder at the native path; whether it was made.
+bool makeDir(const std::string& nativePath);
+
+#ifndef _WIN32
+/// Makes `link` a symbolic link to `target`; whether it was made.
+bool makeLink(const std::string& target, const std::string& link);
+#endif
 
 /// Writes `text` as the whole content of a file (binary).
 void writeText(const std::string& nativePath, const std::string& text);
@@ -116,6 +138,74 @@ protected:
 private:
     std::unique_ptr<VantorSpace::LogManager> _log;
     std::filesystem::path _previousDir;
+};
+
+
+/// Last-write and last-access times of a file or folder: seconds since 1970
+/// and, for the write, the nanoseconds beyond them as the file system keeps
+/// them. `known` is false when the path names nothing.
+struct FileTimes {
+    bool known = false;
+    time_t written = 0;
+    long writtenNs = 0;
+    time_t accessed = 0;
+};
+
+/// The times of the file or folder at a native path (a link not followed).
+FileTimes fileTimes(const std::string& nativePath);
+
+/// Sets the last-access and last-write times of the file or folder at a
+/// native path (a link not followed); whether that worked.
+bool setFileTimes(const std::string& nativePath, time_t accessed, time_t written, long nsec = 0);
+
+
+/// A child's end of the pipe to its test: whole lines.
+class ChildPipe {
+public:
+    explicit ChildPipe(intptr_t end) : _end(end) {}
+    bool tell(const std::string& line);  ///< false when the test has gone
+
+private:
+    intptr_t _end;
+};
+
+/// A role in a test that another process plays, declared at namespace
+/// scope. On POSIX systems the child is a fork of the test that calls
+/// `body`; on Windows it is this test program started again, in which the
+/// ChildRole of that name calls `body` before main. `body` gets the
+/// arguments and its end of the pipe; what it returns is the exit code. The
+/// child's standard output is thrown away.
+struct ChildRole {
+    using Body = int (*)(const std::vector<std::string>& args, ChildPipe& pipe);
+    ChildRole(const char* name, Body body);
+    const char* name;
+    Body body;
+};
+
+/// A running child playing a role, with the pipe from it; killed when it
+/// goes while still running.
+class ChildProcess {
+public:
+    ChildProcess(const ChildRole& role, const std::vector<std::string>& args);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return _process != 0; }
+    /// Waits up to `timeoutMs` for output and adds the lines it completes to
+    /// `lines`; false once the pipe is closed or nothing came.
+    bool readSome(std::vector<std::string>& lines, int timeoutMs);
+    void kill();  ///< at once, as a crash would stop it
+    /// Waits for the end: the exit code, -1 when kill() stopped it.
+    int wait();
+
+private:
+    intptr_t _process = 0;  ///< the process ID, or its handle on Windows
+    intptr_t _pipe = -1;
+    bool _killed = false;
+    bool _ended = false;
+    int _code = 0;
+    std::string _pending;
 };
 
 }  // namespace vtrtest

@@ -59,7 +59,11 @@ void checkRun(const ResultMsg& rm, const string& what)
 /// The Windows form of a native absolute path, as the platform takes it.
 string winPath(const string& native)
 {
+#ifdef _WIN32
+    string out = native;  // a Windows path already, drive and all
+#else
     string out = "C:" + native;
+#endif
     replace(out.begin(), out.end(), '/', '\\');
     return out;
 }

@@ -19,11 +19,17 @@
 // The generated files are GBK and are compiled as GBK; the header folders
 // they include are compiled in GBK form too, as copies transcoded from our
 // UTF-8 sources, since some of them hold non-ASCII text in comments.
+//
+// On Windows the test runs under Wine, and the compiler of the cross build
+// is a program of the Linux side: its commands run in the Linux shell (see
+// runCommand), on the Linux names of the files; the host it links is a
+// Windows program and runs as one.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -44,11 +50,83 @@
 #include "M_NormalColumnDAO.h"
 #include "StringHelper.h"
 #include "TestSupport.h"
+#include "VtrNativeFiles.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#else
+#include <sys/wait.h>
+#endif
 
 using namespace VantorSpace;
 namespace fs = std::filesystem;
 
 namespace {
+
+// ---------------------------------------------------------------- paths --
+// The compiler's commands name files as the build machine does; CMake's
+// paths are of that kind too. On Linux that is the native path; under Wine
+// it is the Linux name that Wine gives a Windows path, and back.
+
+#ifdef _WIN32
+/// Wine's own calls between Windows paths and the Linux names of the files;
+/// null outside Wine.
+using UnixNameOf = char*(CDECL*)(const WCHAR*);
+using DosNameOf = WCHAR*(CDECL*)(const char*);
+
+UnixNameOf unixNameCall()
+{
+    return reinterpret_cast<UnixNameOf>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+}
+
+DosNameOf dosNameCall()
+{
+    return reinterpret_cast<DosNameOf>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
+}
+
+/// Whether the commands of the build machine can be run from here.
+bool buildMachineReachable() { return unixNameCall() != nullptr && dosNameCall() != nullptr; }
+#endif
+
+/// The name the compiler knows the file `native` by.
+std::string toolPath(const std::string& native)
+{
+#ifdef _WIN32
+    const std::wstring wide = vtrwin::fsPath(native).wstring();
+    char* name = unixNameCall()(wide.c_str());
+    if (name == nullptr) {
+        return native;
+    }
+    const std::string out = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return out;
+#else
+    return native;
+#endif
+}
+
+/// The native path of a file the build machine names `tool` (a path CMake
+/// gave).
+std::string nativeOf(const std::string& tool)
+{
+#ifdef _WIN32
+    WCHAR* dos = dosNameCall()(tool.c_str());
+    if (dos == nullptr) {
+        return tool;
+    }
+    const std::string out = vtrwin::fromFsPath(fs::path(dos));
+    HeapFree(GetProcessHeap(), 0, dos);
+    return out;
+#else
+    return tool;
+#endif
+}
 
 // ------------------------------------------------------------- commands --
 
@@ -82,6 +160,129 @@ struct Outcome {
     std::string output;
 };
 
+#ifdef _WIN32
+/// The whole content of a file, and whether it exists.
+bool readIfThere(const std::string& native, std::string& text)
+{
+    if (!vtrwin::pathPresent(native)) {
+        return false;
+    }
+    text = vtrtest::readText(native);
+    return true;
+}
+
+/// Runs a command of the Linux shell from under Wine. Wine starts a Linux
+/// program without a process handle to wait for and cannot give it a
+/// Windows pipe as its output, so the shell runs a script that sends the
+/// command's output into a file and then writes its exit code into another,
+/// which the test waits for.
+Outcome runCommand(const std::string& command)
+{
+    static vtrtest::TempDir scratch;
+    static std::atomic<int> serial{0};
+    Outcome outcome;
+    outcome.command = command;
+
+    const std::string base = scratch.file("command" + std::to_string(++serial));
+    vtrtest::writeText(base + ".sh", "( " + command + " ) >" + shellWord(toolPath(base) + ".out") +
+                                         " 2>&1\necho $? >" + shellWord(toolPath(base) + ".part") +
+                                         "\nmv " + shellWord(toolPath(base) + ".part") + " " +
+                                         shellWord(toolPath(base) + ".rc") + "\n");
+    std::string line = "\"" + nativeOf("/bin/sh") + "\" \"" + toolPath(base) + ".sh\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        outcome.output = "the shell could not be started: error " + std::to_string(GetLastError());
+        return outcome;
+    }
+    // Wine hands back no handles for a Linux program; close any it gives.
+    if (process.hProcess != nullptr) {
+        CloseHandle(process.hProcess);
+    }
+    if (process.hThread != nullptr) {
+        CloseHandle(process.hThread);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(15);
+    std::string code;
+    while (!readIfThere(base + ".rc", code)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            outcome.output = "no exit code after 15 minutes";
+            return outcome;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    outcome.output = vtrtest::readText(base + ".out");
+    outcome.status = code.empty() ? -1 : std::atoi(code.c_str());
+    return outcome;
+}
+
+/// Runs the Windows program `exe` with the one argument `arg` in the folder
+/// `work`, with the folders in `dllFolders` searched for its libraries.
+Outcome runProgram(const std::string& exe, const std::string& arg, const std::string& work,
+                   const std::vector<std::string>& dllFolders)
+{
+    Outcome outcome;
+    std::string line = "\"" + exe + "\" \"" + arg + "\"";
+    outcome.command = line + " (in " + work + ")";
+
+    // The environment of this process with the folders in front of PATH.
+    std::string path;
+    for (const std::string& folder : dllFolders) {
+        path += folder + ";";
+    }
+    std::string block;
+    char* own = GetEnvironmentStringsA();
+    for (const char* entry = own; *entry != '\0'; entry += std::strlen(entry) + 1) {
+        const std::string text = entry;
+        if (_strnicmp(entry, "PATH=", 5) == 0) {
+            path += text.substr(5);
+        } else {
+            block += text + '\0';
+        }
+    }
+    FreeEnvironmentStringsA(own);
+    block += "PATH=" + path + '\0' + '\0';
+
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+        outcome.output = "no pipe";
+        return outcome;
+    }
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process = {};
+    const BOOL started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, &block[0],
+                                        work.c_str(), &startup, &process);
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        outcome.output = "the program could not be started: error " +
+                         std::to_string(GetLastError());
+        return outcome;
+    }
+    char buffer[4096];
+    for (DWORD n = 0; ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0;) {
+        outcome.output.append(buffer, n);
+    }
+    CloseHandle(readEnd);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    outcome.status = static_cast<int>(code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return outcome;
+}
+#else
 Outcome runCommand(const std::string& command)
 {
     Outcome outcome;
@@ -99,6 +300,7 @@ Outcome runCommand(const std::string& command)
     outcome.status = rc != -1 && WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     return outcome;
 }
+#endif
 
 std::string describe(const Outcome& outcome)
 {
@@ -117,19 +319,20 @@ std::vector<std::string> gbkHeaderFolders(const std::string& root,
     std::vector<std::string> folders;
     for (const std::string& source : listItems(VTR_HOST_INCLUDE_DIRS)) {
         const std::string target = root + "/" + std::to_string(folders.size());
-        fs::create_directories(target);
-        for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
+        fs::create_directories(vtrwin::fsPath(target));
+        const fs::path folder = vtrwin::fsPath(nativeOf(source));
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             if (entry.path().extension() != ".h") {
                 continue;
             }
-            const std::string text = vtrtest::readText(entry.path().string());
+            const std::string text = vtrtest::readText(vtrwin::fromFsPath(entry.path()));
             const bool ascii = std::all_of(text.begin(), text.end(), [](char c) {
                 return static_cast<unsigned char>(c) < 0x80;
             });
             if (!ascii) {
-                transcoded.push_back(entry.path().string());
+                transcoded.push_back(vtrwin::fromFsPath(entry.path()));
             }
-            vtrtest::writeText(target + "/" + entry.path().filename().string(),
+            vtrtest::writeText(target + "/" + vtrwin::fromFsPath(entry.path().filename()),
                                ascii ? text : StringHelper::UTF8ToGBK(text));
         }
         folders.push_back(target);
@@ -144,9 +347,10 @@ std::string compiler(const std::string& caseDir, const std::vector<std::string>&
 {
     std::string text = shellWord(VTR_HOST_CXX) +
                        " -std=c++17 -finput-charset=GBK -fexec-charset=GBK -I" +
-                       shellWord(caseDir) + " -I" + shellWord(caseDir + "/standin");
+                       shellWord(toolPath(caseDir)) + " -I" +
+                       shellWord(toolPath(caseDir) + "/standin");
     for (const std::string& folder : headerFolders) {
-        text += " -I" + shellWord(folder);
+        text += " -I" + shellWord(toolPath(folder));
     }
     return text;
 }
@@ -424,7 +628,7 @@ protected:
     /// the generator never writes, as a host provides it.
     static void writeStandIn(const std::string& caseDir, const std::string& mapper)
     {
-        fs::create_directories(caseDir + "/standin");
+        fs::create_directories(vtrwin::fsPath(caseDir + "/standin"));
         vtrtest::writeText(caseDir + "/standin/" + mapper + ".h",
                            "// Stand-in: a folder's class has no table and no mapper of its own.\n"
                            "#pragma once\n#include \"Mapper.h\"\n");
@@ -470,7 +674,8 @@ std::vector<std::string> translationUnits(const Written& w)
 Outcome syntaxCheck(const Written& w, const std::vector<std::string>& units,
                     const std::vector<std::string>& headerFolders)
 {
-    std::string command = "cd " + shellWord(w.dir) + " && " + compiler(w.dir, headerFolders) +
+    std::string command = "cd " + shellWord(toolPath(w.dir)) + " && " +
+                          compiler(w.dir, headerFolders) +
                           " -fsyntax-only";
     for (const std::string& unit : units) {
         command += " " + shellWord(unit);
@@ -498,7 +703,7 @@ void splitRegistration(const Written& w)
 std::vector<Outcome> linkAndRun(const Written& w, const std::vector<std::string>& headerFolders)
 {
     std::vector<Outcome> steps;
-    const std::string in = "cd " + shellWord(w.dir) + " && ";
+    const std::string in = "cd " + shellWord(toolPath(w.dir)) + " && ";
     const std::string sanitize = VTR_HOST_SANITIZE_FLAGS;
     steps.push_back(runCommand(in + compiler(w.dir, headerFolders) + " " + sanitize + " -c " +
                                shellWord(w.daoName + ".cpp") + " " +
@@ -523,14 +728,30 @@ std::vector<Outcome> linkAndRun(const Written& w, const std::vector<std::string>
         return steps;
     }
     const std::string work = w.dir + "/work";
-    fs::create_directories(work);
+    fs::create_directories(vtrwin::fsPath(work));
+#ifdef _WIN32
+    // The host is a Windows program: it runs here, its libraries found
+    // through PATH.
+    std::vector<std::string> dllFolders;
+    for (const std::string& folder : folders) {
+        dllFolders.push_back(nativeOf(folder));
+    }
+    steps.push_back(runProgram(w.dir + "/host.exe", work, work, dllFolders));
+#else
     steps.push_back(runCommand("cd " + shellWord(work) + " && " + shellWord(w.dir + "/host") +
                                " " + shellWord(work)));
+#endif
     return steps;
 }
 
 TEST_F(CodegenCompile, EveryGeneratedFileCompilesAgainstThePlatformHeadersAndAPairRuns)
 {
+#ifdef _WIN32
+    if (!buildMachineReachable()) {
+        GTEST_SKIP() << "the compiler of this build is a program of the Linux build machine, "
+                        "which only Wine can start from a Windows program";
+    }
+#endif
     std::vector<Written> written;
     for (const CaseSpec& spec : cases()) {
         written.push_back(write(spec));
@@ -551,7 +772,7 @@ TEST_F(CodegenCompile, EveryGeneratedFileCompilesAgainstThePlatformHeadersAndAPa
                   1);
         EXPECT_EQ(w.files.size(), 6 + w.folderBases.size());
         const std::string registration =
-            vtrtest::readText(w.dir + "/RegisterDAO_Code_cleaned.txt");
+            vtrtest::readTextMode(w.dir + "/RegisterDAO_Code_cleaned.txt");
         EXPECT_EQ(registration, "#include \"" + w.daoName + ".h\"\n_DAOTypeObjectMap[\"" +
                                     w.daoName + "\"] = " + w.daoName + "::createObject;\n");
     }

@@ -442,9 +442,9 @@ TEST_F(CodeDAO, HeaderAndSourceOfATableAreExactlyTheirTextForEachRowCount)
         EXPECT_EQ(s.rMsg, "");
         EXPECT_EQ(files, (std::list<std::string>{"kept", outPath() + "ItemDAO.h",
                                                   outPath() + "ItemDAO.cpp"}));
-        EXPECT_EQ(unstamped(vtrtest::readText(outDir() + "/ItemDAO.h"), before, after),
+        EXPECT_EQ(unstamped(vtrtest::readTextMode(outDir() + "/ItemDAO.h"), before, after),
                   std::string(kHeaderHead) + c.header + kHeaderTail);
-        EXPECT_EQ(unstamped(vtrtest::readText(outDir() + "/ItemDAO.cpp"), before, after),
+        EXPECT_EQ(unstamped(vtrtest::readTextMode(outDir() + "/ItemDAO.cpp"), before, after),
                   std::string(kSourceHead) + c.source + kSourceTail);
         EXPECT_EQ(table->_displayName, "商品") << "the header step fills the display name";
     }
@@ -505,8 +505,8 @@ TEST_F(CodeDAO, TheBaseClassFollowsTheReservedModelNamesBeforeAnyFolder)
         std::list<std::string> files;
         run(&CodeCreator::Code_DAO_h, *m, *t, files, outPath());
         run(&CodeCreator::Code_DAO_cpp, *m, *t, files, outPath());
-        const std::string header = vtrtest::readText(outDir() + "/ItemDAO.h");
-        const std::string source = vtrtest::readText(outDir() + "/ItemDAO.cpp");
+        const std::string header = vtrtest::readTextMode(outDir() + "/ItemDAO.h");
+        const std::string source = vtrtest::readTextMode(outDir() + "/ItemDAO.cpp");
         EXPECT_NE(header.find(std::string("\n#pragma once\n#include \"") + c.include + "\"\n\n"),
                   std::string::npos)
             << header;
@@ -556,8 +556,8 @@ TEST_F(CodeDAO, TheBaseClassIsTheClassOfTheFolderOrOfItsParent)
         run(&CodeCreator::Code_DAO_h, *m, *t, files, outPath());
         run(&CodeCreator::Code_DAO_cpp, *m, *t, files, outPath());
         const std::string dao = CodeCreator().tableNameToDAOName(name);
-        const std::string header = vtrtest::readText(outDir() + "/" + dao + ".h");
-        const std::string source = vtrtest::readText(outDir() + "/" + dao + ".cpp");
+        const std::string header = vtrtest::readTextMode(outDir() + "/" + dao + ".h");
+        const std::string source = vtrtest::readTextMode(outDir() + "/" + dao + ".cpp");
         EXPECT_NE(header.find("\tclass " + dao + " :\tpublic " + c.base + "\n\t{\n"),
                   std::string::npos)
             << header;
@@ -597,8 +597,8 @@ TEST_F(CodeDAO, MetadataTextsStayInsideTheirCommentsAndLiterals)
     std::list<std::string> files;
     run(&CodeCreator::Code_DAO_h, *m, *t, files, outPath());
     run(&CodeCreator::Code_DAO_cpp, *m, *t, files, outPath());
-    const std::string header = vtrtest::readText(outDir() + "/RawDAO.h");
-    const std::string source = vtrtest::readText(outDir() + "/RawDAO.cpp");
+    const std::string header = vtrtest::readTextMode(outDir() + "/RawDAO.h");
+    const std::string source = vtrtest::readTextMode(outDir() + "/RawDAO.cpp");
 
     EXPECT_NE(header.find("\t/// 表  int x; \\.\n\tclass RawDAO"), std::string::npos) << header;
     EXPECT_NE(header.find("\t\t_size;\t\t///<尺寸\\.\n"), std::string::npos) << header;

@@ -121,7 +121,7 @@ protected:
     static std::string headerBody(const std::string& path, const std::string& before,
                                   const std::string& after)
     {
-        const std::string text = vtrtest::readText(path);
+        const std::string text = vtrtest::readTextMode(path);
         if (text.size() < 38 || text.compare(0, 17, kTimePrefix) != 0 ||
             text.compare(36, 2, "\n\n") != 0) {
             ADD_FAILURE() << "no time line in " << path << ":\n" << text;
@@ -152,9 +152,20 @@ TEST_F(CodegenFolder, RootFolderGivesItsHeaderAndSource)
     EXPECT_EQ(files, (std::list<std::string>{"kept", listed("gen", "ShopDAO.h"),
                                              listed("gen", "ShopDAO.cpp")}));
     EXPECT_EQ(headerBody(dir.file("gen/ShopDAO.h"), before, after), kShopHeader);
-    EXPECT_EQ(vtrtest::readText(dir.file("gen/ShopDAO.cpp")), kShopSource);
+    EXPECT_EQ(vtrtest::readTextMode(dir.file("gen/ShopDAO.cpp")), kShopSource);
+    // Written in text mode: the line ends are the system's own.
+#ifdef _WIN32
+    const std::string lineEnd = "\r\n";
+#else
+    const std::string lineEnd = "\n";
+#endif
+    std::string source;
+    for (const char c : std::string(kShopSource)) {
+        source += c == '\n' ? lineEnd : std::string(1, c);
+    }
+    EXPECT_EQ(vtrtest::readText(dir.file("gen/ShopDAO.cpp")), source);
     // 商店 in GBK.
-    EXPECT_NE(vtrtest::readText(dir.file("gen/ShopDAO.h")).find("/// \xC9\xCC\xB5\xEA\n"),
+    EXPECT_NE(vtrtest::readTextMode(dir.file("gen/ShopDAO.h")).find("/// \xC9\xCC\xB5\xEA\n"),
               std::string::npos);
 }
 
@@ -235,7 +246,7 @@ TEST_F(CodegenFolder, CommentLineIsTheDisplayNameOrElseTheDescription)
         EXPECT_EQ(headerBody(dir.file(sub + "/ShopDAO.h"), before, after),
                   filled(kShopHeader, "商店", c.comment));
         EXPECT_EQ(shop->_displayName, c.displayAfter);
-        EXPECT_EQ(vtrtest::readText(dir.file(sub + "/ShopDAO.cpp")), kShopSource);
+        EXPECT_EQ(vtrtest::readTextMode(dir.file(sub + "/ShopDAO.cpp")), kShopSource);
     }
 }
 
@@ -248,7 +259,7 @@ TEST_F(CodegenFolder, SourceAloneLeavesTheDisplayNameEmpty)
     std::list<std::string> files;
     const ResultMsg rm = creator.Folder_Code_DAO_cpp(vtrtest::winPath(dir.path()) + "\\", files);
     ASSERT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
-    EXPECT_EQ(vtrtest::readText(dir.file("ShopDAO.cpp")), kShopSource);
+    EXPECT_EQ(vtrtest::readTextMode(dir.file("ShopDAO.cpp")), kShopSource);
     EXPECT_EQ(shop->_displayName, "");
 }
 
@@ -298,7 +309,7 @@ TEST_F(CodegenFolder, AFileThatCannotBeOpenedFailsOnlyItsStep)
         if (std::string(c.written) == "ShopDAO.h") {
             EXPECT_EQ(headerBody(written, before, after), kShopHeader);
         } else {
-            EXPECT_EQ(vtrtest::readText(written), kShopSource);
+            EXPECT_EQ(vtrtest::readTextMode(written), kShopSource);
         }
     }
 }

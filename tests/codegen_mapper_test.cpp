@@ -169,9 +169,9 @@ TEST_F(CodegenMapper, HeaderAndSourceMapThePlainColumnsInListOrder)
     EXPECT_EQ(cpp.rMsg, "");
     EXPECT_EQ(files, (std::list<std::string>{"earlier", outWin + "OrderMapper.h",
                                              outWin + "OrderMapper.cpp"}));
-    EXPECT_EQ(withStampMarked(vtrtest::readText(out + "/OrderMapper.h"), before, after),
+    EXPECT_EQ(withStampMarked(vtrtest::readTextMode(out + "/OrderMapper.h"), before, after),
               kOrderMapperH);
-    EXPECT_EQ(withStampMarked(vtrtest::readText(out + "/OrderMapper.cpp"), before, after),
+    EXPECT_EQ(withStampMarked(vtrtest::readTextMode(out + "/OrderMapper.cpp"), before, after),
               kOrderMapperCpp);
 }
 
@@ -185,7 +185,7 @@ TEST_F(CodegenMapper, SourceOfATableWithoutPlainColumnsReadsOnlyTheKey)
     ASSERT_EQ(creator.Code_Mapper_cpp(outWin, files).rCode, RUN_SUCCESS);
     const std::string after = StringHelper::currTimeStr(0);
 
-    EXPECT_EQ(withStampMarked(vtrtest::readText(out + "/OrderMapper.cpp"), before, after),
+    EXPECT_EQ(withStampMarked(vtrtest::readTextMode(out + "/OrderMapper.cpp"), before, after),
               "// Create Time:  <stamp>\n"
               "\n"
               "#include \"VantorNew.h\"\n"
@@ -243,7 +243,7 @@ TEST_F(CodegenMapper, SourceEscapesPhysicalNamesAndSkipsOtherTablesColumns)
 
     std::list<std::string> files;
     ASSERT_EQ(creator.Code_Mapper_cpp(outWin, files).rCode, RUN_SUCCESS);
-    std::string text = vtrtest::readText(out + "/OrderMapper.cpp");
+    std::string text = vtrtest::readTextMode(out + "/OrderMapper.cpp");
     const size_t body = text.find("VantorSpace::OrderMapper::OrderMapper()");
     ASSERT_NE(body, std::string::npos) << text;
 
@@ -301,7 +301,7 @@ TEST_F(CodegenMapper, HeaderBaseFollowsTheModelName)
         CodeCreator creator(model.get(), table.get());
         std::list<std::string> files;
         ASSERT_EQ(creator.Code_Mapper_h(outWin, files).rCode, RUN_SUCCESS);
-        const std::string text = vtrtest::readText(out + "/OrderMapper.h");
+        const std::string text = vtrtest::readTextMode(out + "/OrderMapper.h");
         EXPECT_NE(text.find(std::string("\tclass OrderMapper :\tpublic ") + c.base + "\n\t{\n"),
                   std::string::npos)
             << text;
@@ -351,14 +351,14 @@ TEST_F(CodegenMapper, RegistrationAppendsAndCleanedCopyPutsIncludesFirst)
 
     const std::string path = outWin + "RegisterDAO_Code.txt";
     EXPECT_EQ(files, (std::list<std::string>{path, path, path}));
-    EXPECT_EQ(vtrtest::readText(out + "/RegisterDAO_Code.txt"),
+    EXPECT_EQ(vtrtest::readTextMode(out + "/RegisterDAO_Code.txt"),
               "#include \"OrderDAO.h\"\n"
               "_DAOTypeObjectMap[\"OrderDAO\"] = OrderDAO::createObject;\n"
               "#include \"ItemDAO.h\"\n"
               "_DAOTypeObjectMap[\"ItemDAO\"] = ItemDAO::createObject;\n"
               "#include \"OrderDAO.h\"\n"
               "_DAOTypeObjectMap[\"OrderDAO\"] = OrderDAO::createObject;\n");
-    EXPECT_EQ(vtrtest::readText(out + "/RegisterDAO_Code_cleaned.txt"),
+    EXPECT_EQ(vtrtest::readTextMode(out + "/RegisterDAO_Code_cleaned.txt"),
               "#include \"OrderDAO.h\"\n"
               "#include \"ItemDAO.h\"\n"
               "#include \"OrderDAO.h\"\n"
@@ -397,8 +397,8 @@ TEST_F(CodegenMapper, RegistrationAfterEarlierContent)
         CodeCreator creator(model.get(), table.get());
         std::list<std::string> files;
         ASSERT_EQ(creator.Code_RegisterDAO(outWin, files).rCode, RUN_SUCCESS);
-        EXPECT_EQ(vtrtest::readText(out + "/RegisterDAO_Code.txt"), c.file);
-        EXPECT_EQ(vtrtest::readText(out + "/RegisterDAO_Code_cleaned.txt"), c.cleaned);
+        EXPECT_EQ(vtrtest::readTextMode(out + "/RegisterDAO_Code.txt"), c.file);
+        EXPECT_EQ(vtrtest::readTextMode(out + "/RegisterDAO_Code_cleaned.txt"), c.cleaned);
     }
 }
 
@@ -421,7 +421,7 @@ TEST_F(CodegenMapper, CleanedCopyOfAFolderNamedLikeATextFile)
         EXPECT_EQ(rm.rCode, RUN_SUCCESS);
         EXPECT_EQ(rm.rMsg, "");
         EXPECT_EQ(files, std::list<std::string>{target + "RegisterDAO_Code.txt"});
-        EXPECT_EQ(vtrtest::readText(out + "/a.txt/RegisterDAO_Code.txt"), lines);
+        EXPECT_EQ(vtrtest::readTextMode(out + "/a.txt/RegisterDAO_Code.txt"), lines);
         EXPECT_FALSE(fs::exists(out + "/a.txt/RegisterDAO_Code_cleaned.txt"));
     }
     // Its folder exists: the copy goes there.
@@ -432,7 +432,7 @@ TEST_F(CodegenMapper, CleanedCopyOfAFolderNamedLikeATextFile)
         testing::internal::CaptureStdout();
         EXPECT_EQ(creator.Code_RegisterDAO(target, files).rCode, RUN_SUCCESS);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_EQ(vtrtest::readText(out + "/a_cleaned.txt/RegisterDAO_Code_cleaned.txt"),
+        EXPECT_EQ(vtrtest::readTextMode(out + "/a_cleaned.txt/RegisterDAO_Code_cleaned.txt"),
                   "#include \"OrderDAO.h\"\n#include \"OrderDAO.h\"\n"
                   "_DAOTypeObjectMap[\"OrderDAO\"] = OrderDAO::createObject;\n"
                   "_DAOTypeObjectMap[\"OrderDAO\"] = OrderDAO::createObject;\n");

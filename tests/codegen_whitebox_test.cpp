@@ -247,7 +247,7 @@ protected:
         day = fs::exists(dir.file("Test_OrderDAO_" + dayBefore + ".h")) ? dayBefore : dayAfter;
         const std::string name = "Test_OrderDAO_" + day + ".h";
         EXPECT_EQ(files, (std::list<std::string>{"kept", target() + name}));
-        const std::string text = vtrtest::readText(dir.file(name));
+        const std::string text = vtrtest::readTextMode(dir.file(name));
         ASSERT_GE(text.size(), std::string(kTimePrefix).size() + 21) << text;
         ASSERT_EQ(text.compare(0, 17, kTimePrefix), 0) << text;
         const std::string stamp = text.substr(17, 19);

@@ -1,30 +1,25 @@
 // Writes cut off by a crash: a child process stores rows through the
 // library, in a loop, and tells the test each row that a call reported as
-// stored; the test kills it with SIGKILL at random moments. After every kill
-// both database files must still be sound (PRAGMA integrity_check, on a
-// connection of the test's own) and hold every row that was reported.
+// stored; the test kills it at random moments, as a crash would stop it.
+// After every kill both database files must still be sound (PRAGMA
+// integrity_check, on a connection of the test's own) and hold every row
+// that was reported.
 //
 // The children do all the library work (the test process never opens the
-// files through the library, so no connection crosses a fork) and end with
-// _exit, or are killed.
+// files through the library, so no connection crosses a fork) and end on
+// their own, or are killed.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <list>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "M_EntityModelDAO.h"
@@ -34,6 +29,7 @@
 #include "M_ProjectDAO.h"
 #include "TestSupport.h"
 #include "VantorNew.h"
+#include "VtrNativeFiles.h"
 
 using namespace VantorSpace;
 
@@ -55,25 +51,48 @@ void require(const ResultMsg& rm, const char* what)
 {
     if (rm.rCode != RUN_SUCCESS) {
         std::fprintf(stderr, "child: %s failed: %s\n", what, rm.rMsg.c_str());
-        _exit(2);
+        std::_Exit(2);
     }
 }
 
 /// Writes one line to the pipe whole (a short write to a pipe is atomic);
 /// stops the child when the test has gone.
-void tell(int fd, const std::string& line)
+void tell(vtrtest::ChildPipe& pipe, const std::string& line)
 {
-    const std::string text = line + "\n";
-    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-        _exit(3);
+    if (!pipe.tell(line)) {
+        std::_Exit(3);
     }
 }
 
-/// The setup child: a configuration database with a project, a model, one
-/// table (Name, Age) and the model's instance file; reports the keys and
-/// physical names.
-[[noreturn]] void setUpFiles(const Layout& layout, const std::string& folder, int fd)
+/// The layout as the children get it: the paths and, once the setup has
+/// told them, the keys and physical names.
+std::vector<std::string> arguments(const Layout& layout)
 {
+    return {layout.configDB,
+            layout.instanceFile,
+            std::to_string(layout.tableID),
+            std::to_string(layout.nameColumnID),
+            std::to_string(layout.ageColumnID)};
+}
+
+Layout layoutOf(const std::vector<std::string>& args)
+{
+    Layout layout;
+    layout.configDB = args.at(0);
+    layout.instanceFile = args.at(1);
+    layout.tableID = std::stoi(args.at(2));
+    layout.nameColumnID = std::stoi(args.at(3));
+    layout.ageColumnID = std::stoi(args.at(4));
+    return layout;
+}
+
+/// The setup child (arguments: the layout and the folder of the files): a
+/// configuration database with a project, a model, one table (Name, Age)
+/// and the model's instance file; reports the keys and physical names.
+int setUpFiles(const std::vector<std::string>& args, vtrtest::ChildPipe& pipe)
+{
+    const Layout layout = layoutOf(args);
+    const std::string folder = args.at(5);
     require(VantorNew::createVtrConfigDB(layout.configDB), "createVtrConfigDB");
     require(VantorNew::setCurrVtrConfigDB(layout.configDB), "setCurrVtrConfigDB");
     vtrtest::registerDAOClasses();
@@ -103,16 +122,19 @@ void tell(int fd, const std::string& line)
     std::ostringstream out;
     out << table._ID << ' ' << name._ID << ' ' << age._ID << ' ' << table._innerName << ' '
         << name._innerName;
-    tell(fd, out.str());
-    _exit(0);
+    tell(pipe, out.str());
+    return 0;
 }
 
-/// The writer child of round `round`: opens both files afresh, says "ready",
-/// then stores in turn a row of the table in the instance file (saveData)
-/// and a project in the configuration database (a DAO save), telling
-/// "row <key>" or "project <key>" after each call that succeeded.
-[[noreturn]] void writeUntilKilled(const Layout& layout, int round, int fd)
+/// The writer child of a round (arguments: the layout and the round): opens
+/// both files afresh, says "ready", then stores in turn a row of the table in
+/// the instance file (saveData) and a project in the configuration database
+/// (a DAO save), telling "row <key>" or "project <key>" after each call that
+/// succeeded.
+int writeUntilKilled(const std::vector<std::string>& args, vtrtest::ChildPipe& pipe)
 {
+    const Layout layout = layoutOf(args);
+    const std::string round = args.at(5);
     require(VantorNew::setCurrVtrConfigDB(layout.configDB), "setCurrVtrConfigDB");
     vtrtest::registerDAOClasses();
     M_EntityTableDAO* table = nullptr;
@@ -123,7 +145,7 @@ void tell(int fd, const std::string& line)
     require(M_NormalColumnDAO::FindByID(layout.ageColumnID, age), "find Age");
     if (table == nullptr || name == nullptr || age == nullptr) {
         std::fprintf(stderr, "child: the stored table or a column is missing\n");
-        _exit(2);
+        return 2;
     }
     require(VantorNew::setCurrentWorkDB(vtrtest::winPath(layout.instanceFile), 1),
             "setCurrentWorkDB");
@@ -131,105 +153,38 @@ void tell(int fd, const std::string& line)
     key._name = "id";
     key._innerName = "id";
     const std::list<M_NormalColumnDAO*> columns = {&key, name, age};
-    tell(fd, "ready");
+    tell(pipe, "ready");
     // Bounded, in case the test never kills it.
     for (int k = 1; k <= 200000; ++k) {
-        const std::string text = "r" + std::to_string(round) + "k" + std::to_string(k);
+        const std::string text = "r" + round + "k" + std::to_string(k);
         if (k % 2 == 0) {
             const ResultMsg rm =
                 table->saveData(columns, {"0@#@" + text + "@#@" + std::to_string(k)});
             require(rm, "saveData");
-            tell(fd, "row " + text);
+            tell(pipe, "row " + text);
         } else {
             M_ProjectDAO project;
             project._name = text;
             require(project.save(), "project save");
-            tell(fd, "project " + text);
+            tell(pipe, "project " + text);
         }
     }
-    _exit(0);
+    return 0;
 }
 
-/// What a child has written to its pipe, as complete lines.
-class LineReader {
-public:
-    explicit LineReader(int fd) : _fd(fd) {}
+const vtrtest::ChildRole setUpRole("crash-setup", setUpFiles);
+const vtrtest::ChildRole writerRole("crash-writer", writeUntilKilled);
 
-    /// Waits up to `timeoutMs` for something to read and adds the lines it
-    /// completes to `lines`; false once the pipe is closed or nothing came.
-    bool readSome(std::vector<std::string>& lines, int timeoutMs)
-    {
-        pollfd p{_fd, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0) {
-            return false;
-        }
-        char buf[4096];
-        const ssize_t n = read(_fd, buf, sizeof buf);
-        if (n <= 0) {
-            return false;
-        }
-        _pending.append(buf, static_cast<size_t>(n));
-        for (size_t at = _pending.find('\n'); at != std::string::npos; at = _pending.find('\n')) {
-            lines.push_back(_pending.substr(0, at));
-            _pending.erase(0, at + 1);
-        }
-        return true;
-    }
-
-    /// The first line, waiting up to `timeoutMs` for it; "" when none came.
-    std::string firstLine(std::vector<std::string>& lines, int timeoutMs)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (lines.empty() && std::chrono::steady_clock::now() < until &&
-               readSome(lines, timeoutMs)) {
-        }
-        return lines.empty() ? "" : lines.front();
-    }
-
-    /// Everything left in a pipe whose writer has gone.
-    void drain(std::vector<std::string>& lines)
-    {
-        while (readSome(lines, 0)) {
-        }
-    }
-
-private:
-    int _fd;
-    std::string _pending;
-};
-
-/// A child with a pipe from it.
-struct Child {
-    pid_t pid = -1;
-    int fd = -1;
-};
-
-template <class Body>
-Child spawn(Body body)
+/// The first line of a child, waiting up to `timeoutMs` for it; "" when
+/// none came.
+std::string firstLine(vtrtest::ChildProcess& child, std::vector<std::string>& lines,
+                      int timeoutMs)
 {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (lines.empty() && std::chrono::steady_clock::now() < until &&
+           child.readSome(lines, timeoutMs)) {
     }
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        // What the library prints (new GUIDs among it) is not the test's concern.
-        if (std::freopen("/dev/null", "w", stdout) == nullptr) {
-            _exit(4);
-        }
-        body(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        ADD_FAILURE() << "fork: " << std::strerror(errno);
-        close(fds[0]);
-        return {};
-    }
-    return {pid, fds[0]};
+    return lines.empty() ? "" : lines.front();
 }
 
 /// The first column of every row of a query, on the test's own connection.
@@ -253,7 +208,9 @@ void checkFile(const std::string& path, const std::string& keysSql,
 {
     SCOPED_TRACE(path);
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(vtrwin::sqliteFileName(path).c_str(), &db, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
     sqlite3_busy_timeout(db, 5000);
     EXPECT_EQ(column(db, "PRAGMA integrity_check"), std::set<std::string>{"ok"});
     const std::set<std::string> stored = column(db, keysSql);
@@ -272,15 +229,16 @@ TEST(CrashConsistency, RowsReportedAsStoredOutliveAKillAndTheFilesStaySound)
     layout.configDB = dir.file("config.db");
     layout.instanceFile = dir.file("people.db");
 
-    Child setup = spawn([&](int fd) { setUpFiles(layout, dir.path(), fd); });
-    ASSERT_GT(setup.pid, 0);
     std::vector<std::string> made;
-    LineReader setupReader(setup.fd);
-    const std::string line = setupReader.firstLine(made, 60000);
-    close(setup.fd);
-    int status = 0;
-    ASSERT_EQ(waitpid(setup.pid, &status, 0), setup.pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the setup child failed";
+    std::string line;
+    {
+        std::vector<std::string> args = arguments(layout);
+        args.push_back(dir.path());
+        vtrtest::ChildProcess setup(setUpRole, args);
+        ASSERT_TRUE(setup.started());
+        line = firstLine(setup, made, 60000);
+        ASSERT_EQ(setup.wait(), 0) << "the setup child failed";
+    }
     std::istringstream(line) >> layout.tableID >> layout.nameColumnID >> layout.ageColumnID >>
         layout.tableInner >> layout.nameInner;
     ASSERT_GT(layout.tableID, 0) << line;
@@ -297,26 +255,26 @@ TEST(CrashConsistency, RowsReportedAsStoredOutliveAKillAndTheFilesStaySound)
     size_t projects = 0;
     for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        Child writer = spawn([&](int fd) { writeUntilKilled(layout, round, fd); });
-        ASSERT_GT(writer.pid, 0);
-        LineReader reader(writer.fd);
+        std::vector<std::string> args = arguments(layout);
+        args.push_back(std::to_string(round));
+        vtrtest::ChildProcess writer(writerRole, args);
+        ASSERT_TRUE(writer.started());
         std::vector<std::string> lines;
-        const bool ready = reader.firstLine(lines, 30000) == "ready";
+        const bool ready = firstLine(writer, lines, 30000) == "ready";
         if (ready) {
             // Keep the pipe drained while the child writes.
             const auto until =
                 std::chrono::steady_clock::now() + std::chrono::milliseconds(writingMs(random));
             while (std::chrono::steady_clock::now() < until) {
-                reader.readSome(lines, 1);
+                writer.readSome(lines, 1);
             }
         }
-        kill(writer.pid, SIGKILL);
-        ASSERT_EQ(waitpid(writer.pid, &status, 0), writer.pid);
-        reader.drain(lines);
-        close(writer.fd);
+        writer.kill();
+        const int status = writer.wait();
+        while (writer.readSome(lines, 0)) {
+        }
         ASSERT_TRUE(ready) << "the writer never got ready";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the writer ended on its own (status " << status << ")";
+        ASSERT_EQ(status, -1) << "the writer ended on its own";
 
         std::vector<std::string> rowKeys;
         std::vector<std::string> projectKeys;

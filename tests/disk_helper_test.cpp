@@ -3,16 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#endif
 
 #include "DiskHelper.h"
 #include "StringHelper.h"
 #include "TestSupport.h"
+#include "VtrNativeFiles.h"
 
 using namespace VantorSpace;
 using testing::internal::CaptureStdout;
@@ -24,6 +30,8 @@ using vtrtest::winPath;
 
 // Narrow literals of this file are GBK at run time.
 
+namespace fs = std::filesystem;
+
 void writeBytes(const std::string& nativePath, size_t n)
 {
     std::ofstream(nativePath, std::ios::binary) << std::string(n, 'x');
@@ -31,15 +39,24 @@ void writeBytes(const std::string& nativePath, size_t n)
 
 TEST(DiskHelperProcess, PathAndNameOfTheExecutable)
 {
+#ifdef _WIN32
+    wchar_t exe[4096] = {0};
+    ASSERT_GT(GetModuleFileNameW(nullptr, exe, 4095), 0u);
+    const std::string native = vtrwin::fromFsPath(fs::path(exe));
+    const std::string expectedName = "disk_helper_test.exe";
+#else
     char exe[4096] = {0};
     ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
     const std::string native = exe;
+    const std::string expectedName = "disk_helper_test";
+#endif
 
     std::string path;
     std::string name;
     DiskHelper::CheckProcess(path, name);
     EXPECT_EQ(path, winPath(native));
-    EXPECT_EQ(name, native.substr(native.rfind('/') + 1));
+    EXPECT_EQ(name, expectedName);
+    EXPECT_EQ(path.substr(path.size() - name.size() - 1), "\\" + name);
 }
 
 TEST(DiskHelperSizes, FileSizeIsPrintedOnlyWhenTheFileOpens)
@@ -68,17 +85,19 @@ TEST(DiskHelperSizes, FileSizeIsPrintedOnlyWhenTheFileOpens)
 TEST(DiskHelperSizes, FolderSizeAddsEveryFileOfTheTreeOnce)
 {
     vtrtest::TempDir dir;
-    ASSERT_EQ(mkdir(dir.file("tree").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(dir.file("tree/empty").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(dir.file("tree/sub").c_str(), 0700), 0);
+    ASSERT_TRUE(vtrtest::makeDir(dir.file("tree")));
+    ASSERT_TRUE(vtrtest::makeDir(dir.file("tree/empty")));
+    ASSERT_TRUE(vtrtest::makeDir(dir.file("tree/sub")));
     writeBytes(dir.file("tree/a"), 2048);
     writeBytes(dir.file("tree/sub/b"), 512);
     // Links out of the tree and back into it count as entries of size 0.
-    ASSERT_EQ(mkdir(dir.file("outside").c_str(), 0700), 0);
+    ASSERT_TRUE(vtrtest::makeDir(dir.file("outside")));
     writeBytes(dir.file("outside/big"), 1024 * 1024);
-    ASSERT_EQ(symlink(dir.file("outside").c_str(), dir.file("tree/linkdir").c_str()), 0);
-    ASSERT_EQ(symlink(dir.file("outside/big").c_str(), dir.file("tree/linkfile").c_str()), 0);
-    ASSERT_EQ(symlink("..", dir.file("tree/sub/up").c_str()), 0);
+#ifndef _WIN32
+    ASSERT_TRUE(vtrtest::makeLink(dir.file("outside"), dir.file("tree/linkdir")));
+    ASSERT_TRUE(vtrtest::makeLink(dir.file("outside/big"), dir.file("tree/linkfile")));
+    ASSERT_TRUE(vtrtest::makeLink("..", dir.file("tree/sub/up")));
+#endif
 
     const std::string tree = winPath(dir.file("tree"));
     struct Case {
@@ -101,13 +120,25 @@ TEST(DiskHelperSizes, FolderSizeAddsEveryFileOfTheTreeOnce)
         EXPECT_EQ(GetCapturedStdout(), "") << c.folder;
         EXPECT_DOUBLE_EQ(sum, 100.0 + c.added) << c.folder;
     }
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine makes no usable symbolic links: links in the tree not tried";
+#endif
 }
 
 TEST(DiskHelperSpace, FreeSpaceOfTheDrive)
 {
+    // Drive C: is the root on Linux, the system drive on Windows.
+#ifdef _WIN32
+    ULARGE_INTEGER toCaller;
+    ULARGE_INTEGER total;
+    ULARGE_INTEGER totalFree;
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"C:\\", &toCaller, &total, &totalFree));
+    const double expected = double(totalFree.QuadPart) / 1024.0;
+#else
     struct statvfs vfs {};
     ASSERT_EQ(statvfs("/", &vfs), 0);
     const double expected = double(vfs.f_bfree) * double(vfs.f_frsize) / 1024.0;
+#endif
     const double freeK = DiskHelper::getDiskFreeSpaceK("C");
     EXPECT_GT(freeK, 0.0);
     EXPECT_NEAR(freeK, expected, expected * 0.01 + 1024.0);
@@ -144,7 +175,7 @@ TEST(DiskHelperSpace, RoomForAFileOrAFolder)
 {
     vtrtest::TempDir dir;
     writeBytes(dir.file("f.bin"), 2048);
-    ASSERT_EQ(mkdir(dir.file("d").c_str(), 0700), 0);
+    ASSERT_TRUE(vtrtest::makeDir(dir.file("d")));
     writeBytes(dir.file("d/g"), 1024);
     struct Case {
         std::string source;
@@ -201,22 +232,33 @@ TEST(DiskHelperKinds, KindOnDisk)
 {
     vtrtest::TempDir dir;
     std::ofstream(dir.file("f.txt")) << "x";
-    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
-    ASSERT_EQ(symlink(dir.file("gone").c_str(), dir.file("dangling").c_str()), 0);
     struct Case {
         std::string path;
         int code;
         std::string line;
-    } cases[] = {
-        {winPath(dir.path()), 0, "it's a folder\n"},
-        // The runtime's status call finds nothing under a trailing "\",
-        // so the kind is judged from the text.
-        {winPath(dir.path()) + "\\", 0, "it's a folder2\n"},
-        {winPath(dir.file("f.txt")), 1, "it's a file\n"},
-        {winPath(dir.file("pipe")), 2, "not file not directory\n"},
-        {winPath(dir.file("missing")), -1, "error, doesn't exist\n"},
-        {winPath(dir.file("dangling")), -1, "error, doesn't exist\n"},
     };
+#ifdef _WIN32
+    // Whether the status call finds a folder under a trailing "\" is the
+    // C runtime's own choice (Wine's does, Microsoft's does not).
+    struct _stat64i32 st;
+    const bool slashFound = _stat64i32((winPath(dir.path()) + "\\").c_str(), &st) == 0;
+#else
+    const bool slashFound = false;  // as in Microsoft's runtime
+#endif
+    std::vector<Case> cases = {
+        {winPath(dir.path()), 0, "it's a folder\n"},
+        // When the runtime's status call finds nothing under a trailing
+        // "\", the kind is judged from the text.
+        {winPath(dir.path()) + "\\", 0, slashFound ? "it's a folder\n" : "it's a folder2\n"},
+        {winPath(dir.file("f.txt")), 1, "it's a file\n"},
+        {winPath(dir.file("missing")), -1, "error, doesn't exist\n"},
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(vtrtest::makeLink(dir.file("gone"), dir.file("dangling")));
+    cases.push_back({winPath(dir.file("pipe")), 2, "not file not directory\n"});
+    cases.push_back({winPath(dir.file("dangling")), -1, "error, doesn't exist\n"});
+#endif
     for (const Case& c : cases) {
         CaptureStdout();
         const ResultMsg rm = DiskHelper::pathType_Existed(c.path);
@@ -224,6 +266,9 @@ TEST(DiskHelperKinds, KindOnDisk)
         EXPECT_EQ(rm.rCode, c.code) << c.path;
         EXPECT_EQ(rm.rMsg, "") << c.path;
     }
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine makes no FIFOs or usable symbolic links: neither kind tried";
+#endif
 }
 
 }  // namespace

@@ -4,19 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "FileHelper.h"
 #include "TestSupport.h"
+#include "VtrNativeFiles.h"
 
 using namespace VantorSpace;
 using testing::internal::CaptureStdout;
@@ -27,12 +32,24 @@ namespace {
 using vtrtest::winPath;
 using vtrtest::writeText;
 using vtrtest::readText;
+using vtrtest::pathExists;
+
+namespace fs = std::filesystem;
 
 // Narrow literals of this file are GBK at run time; u8 literals are UTF-8.
-// Tests run with TZ=Asia/Shanghai (UTC+8, no daylight saving time).
+// VTR_NATIVE (TestSupport.h) gives a native name of such text.
+
+// Tests run at Shanghai time (UTC+8, no daylight saving time). The MS C
+// runtime knows no zone names: there it is "CST-8", which the system's own
+// time conversions read alike.
 const bool shanghaiTime = [] {
+#ifdef _WIN32
+    _putenv_s("TZ", "CST-8");
+    _tzset();
+#else
     setenv("TZ", "Asia/Shanghai", 1);
     tzset();
+#endif
     return true;
 }();
 
@@ -54,15 +71,14 @@ time_t shanghai(int y, int mo, int d, int h, int mi, int s)
 
 void setTimes(const std::string& nativePath, time_t atime, time_t mtime, long nsec = 0)
 {
-    timespec ts[2] = {{atime, nsec}, {mtime, nsec}};
-    ASSERT_EQ(utimensat(AT_FDCWD, nativePath.c_str(), ts, AT_SYMLINK_NOFOLLOW), 0) << nativePath;
+    ASSERT_TRUE(vtrtest::setFileTimes(nativePath, atime, mtime, nsec)) << nativePath;
 }
 
-struct stat statOf(const std::string& nativePath)
+vtrtest::FileTimes timesOf(const std::string& nativePath)
 {
-    struct stat st {};
-    EXPECT_EQ(stat(nativePath.c_str(), &st), 0) << nativePath;
-    return st;
+    const vtrtest::FileTimes times = vtrtest::fileTimes(nativePath);
+    EXPECT_TRUE(times.known) << nativePath;
+    return times;
 }
 
 /// DOS date and time of a local time, composed by hand.
@@ -78,19 +94,19 @@ TEST(FileCopy, ContentAndDateRoundedToTwoSeconds)
     for (size_t i = 0; i < content.size(); ++i) {
         content[i] = static_cast<char>(i * 7);
     }
-    writeText(dir.file(u8"源.bin"), content);
+    writeText(dir.file(VTR_NATIVE("源.bin")), content);
     const time_t written = shanghai(2024, 10, 29, 14, 3, 7);
-    setTimes(dir.file(u8"源.bin"), shanghai(2025, 1, 1, 0, 0, 0), written, 900000000);
+    setTimes(dir.file(VTR_NATIVE("源.bin")), shanghai(2025, 1, 1, 0, 0, 0), written, 900000000);
     writeText(dir.file("old.bin"), "to be replaced");
 
     for (const std::string target : {"new.bin", "old.bin"}) {
         CaptureStdout();
         EXPECT_EQ(FileHelper::copyFile(winPath(dir.file("源.bin")), winPath(dir.file(target))), 0);
         EXPECT_EQ(GetCapturedStdout(), "") << target;
-        const struct stat st = statOf(dir.file(target));
-        EXPECT_EQ(st.st_mtim.tv_sec, written - 1) << target;  // 14:03:06
-        EXPECT_EQ(st.st_mtim.tv_nsec, 0) << target;
-        EXPECT_EQ(st.st_atim.tv_sec, written - 1) << target;
+        const vtrtest::FileTimes times = timesOf(dir.file(target));
+        EXPECT_EQ(times.written, written - 1) << target;  // 14:03:06
+        EXPECT_EQ(times.writtenNs, 0) << target;
+        EXPECT_EQ(times.accessed, written - 1) << target;
         EXPECT_EQ(readText(dir.file(target)), content) << target;
     }
 }
@@ -99,7 +115,7 @@ TEST(FileCopy, FailuresNameTheirSide)
 {
     vtrtest::TempDir dir;
     writeText(dir.file("src"), "data");
-    ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0700), 0);
+    ASSERT_TRUE(vtrtest::makeDir(dir.file("folder")));
     struct Case {
         const char* label;
         std::string source;
@@ -121,37 +137,60 @@ TEST(FileCopy, FailuresNameTheirSide)
         EXPECT_EQ(FileHelper::copyFile(winPath(c.source), winPath(c.target)), c.result) << c.label;
         EXPECT_EQ(GetCapturedStdout(), c.line) << c.label;
     }
-    EXPECT_NE(access(dir.file("t1").c_str(), F_OK), 0);
-    EXPECT_NE(access(dir.file("t2").c_str(), F_OK), 0);
+    EXPECT_FALSE(pathExists(dir.file("t1")));
+    EXPECT_FALSE(pathExists(dir.file("t2")));
     EXPECT_EQ(readText(dir.file("src")), "data");
 }
 
 TEST(FileCopy, OntoItselfUnderAnySpellingIsRefused)
 {
     vtrtest::TempDir dir;
-    ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
+    ASSERT_TRUE(vtrtest::makeDir(dir.file("sub")));
     writeText(dir.file("f.txt"), "keep me");
-    ASSERT_EQ(symlink(dir.file("f.txt").c_str(), dir.file("link.txt").c_str()), 0);
-    ASSERT_EQ(link(dir.file("f.txt").c_str(), dir.file("hard.txt").c_str()), 0);
+    std::error_code ec;
+    fs::create_hard_link(vtrwin::fsPath(dir.file("f.txt")), vtrwin::fsPath(dir.file("hard.txt")), ec);
+    ASSERT_FALSE(ec) << ec.message();
     const std::string source = winPath(dir.file("f.txt"));
-    const std::string spellings[] = {
+    std::vector<std::string> spellings = {
         source,
         winPath(dir.path()) + "\\sub\\..\\f.txt",
         winPath(dir.path()) + "\\.\\f.txt",
         winPath(dir.path()) + "/f.txt",
-        winPath(dir.file("link.txt")),
         winPath(dir.file("hard.txt")),
     };
+#ifdef _WIN32
+    spellings.push_back(winPath(dir.file("F.TXT")));  // names ignore case there
+#else
+    ASSERT_TRUE(vtrtest::makeLink(dir.file("f.txt"), dir.file("link.txt")));
+    spellings.push_back(winPath(dir.file("link.txt")));
+#endif
     for (const std::string& target : spellings) {
         CaptureStdout();
         EXPECT_EQ(FileHelper::copyFile(source, target), 2) << target;
         EXPECT_EQ(GetCapturedStdout(), "Error 2: Fail to create the new file.\n") << target;
         EXPECT_EQ(readText(dir.file("f.txt")), "keep me") << target;
     }
+
+    // A Chinese name (GBK in the path) is the same file under it as well.
+    writeText(dir.file(VTR_NATIVE("表.txt")), "keep me too");
+    const std::string chinese = winPath(dir.file("表.txt"));
+    for (const std::string& target : {chinese, winPath(dir.path()) + "\\sub\\..\\表.txt"}) {
+        CaptureStdout();
+        const int result = FileHelper::copyFile(chinese, target);
+        EXPECT_EQ(GetCapturedStdout(), "Error 2: Fail to create the new file.\n") << target;
+        EXPECT_EQ(result, 2) << target;
+        EXPECT_EQ(readText(dir.file(VTR_NATIVE("表.txt"))), "keep me too") << target;
+    }
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine makes no usable symbolic links: the spelling through a link not tried";
+#endif
 }
 
 TEST(FileCopy, AWriteThatFailsIsNoSuccess)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit on the size of a process's files to make a write fail";
+#else
     vtrtest::TempDir dir;
     writeText(dir.file("big"), std::string(100000, 'b'));
     // Files of this process may grow to 10 KB only; a write beyond fails.
@@ -167,6 +206,7 @@ TEST(FileCopy, AWriteThatFailsIsNoSuccess)
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(result, 2);
     EXPECT_EQ(out, "Error 2: Fail to create the new file.\n");
+#endif
 }
 
 TEST(FileDates, DosDateAndTimeOfAFile)
@@ -200,7 +240,7 @@ TEST(FileDates, SettingDosDateAndTime)
 {
     vtrtest::TempDir dir;
     writeText(dir.file("f"), "x");
-    ASSERT_EQ(mkdir(dir.file("d").c_str(), 0700), 0);
+    ASSERT_TRUE(vtrtest::makeDir(dir.file("d")));
     const time_t before = shanghai(2001, 2, 3, 4, 5, 6);
     setTimes(dir.file("f"), before, before);
 
@@ -226,9 +266,9 @@ TEST(FileDates, SettingDosDateAndTime)
         std::string path = winPath(c.native);
         EXPECT_EQ(FileHelper::Directory_SetDosTime(path.data(), c.value), c.result) << c.label;
         if (c.expected != 0) {
-            const struct stat st = statOf(c.native);
-            EXPECT_EQ(st.st_mtim.tv_sec, c.expected) << c.label;
-            EXPECT_EQ(st.st_atim.tv_sec, c.expected) << c.label;
+            const vtrtest::FileTimes times = timesOf(c.native);
+            EXPECT_EQ(times.written, c.expected) << c.label;
+            EXPECT_EQ(times.accessed, c.expected) << c.label;
         }
     }
 }
@@ -245,12 +285,12 @@ TEST(FileDates, CopyFileDateNeedsADateOnBothSides)
     setTimes(dir.file("dst"), untouched, untouched);
 
     EXPECT_EQ(FileHelper::copyFileDate(winPath(dir.file("ancient")), winPath(dir.file("dst"))), 1);
-    EXPECT_EQ(statOf(dir.file("dst")).st_mtim.tv_sec, untouched);
+    EXPECT_EQ(timesOf(dir.file("dst")).written, untouched);
     EXPECT_EQ(FileHelper::copyFileDate(winPath(dir.file("missing")), winPath(dir.file("dst"))), 1);
     EXPECT_EQ(FileHelper::copyFileDate(winPath(dir.file("src")), winPath(dir.file("missing"))), 1);
-    EXPECT_EQ(access(dir.file("missing").c_str(), F_OK), -1);
+    EXPECT_FALSE(pathExists(dir.file("missing")));
     EXPECT_EQ(FileHelper::copyFileDate(winPath(dir.file("src")), winPath(dir.file("dst"))), 0);
-    EXPECT_EQ(statOf(dir.file("dst")).st_mtim.tv_sec, shanghai(2022, 5, 6, 7, 8, 8));
+    EXPECT_EQ(timesOf(dir.file("dst")).written, shanghai(2022, 5, 6, 7, 8, 8));
     EXPECT_EQ(readText(dir.file("dst")), "d");
 }
 
@@ -259,27 +299,32 @@ TEST(FileDelete, FilesAndLinksOnly)
     vtrtest::TempDir dir;
     writeText(dir.file("f"), "x");
     writeText(dir.file("target"), "t");
-    ASSERT_EQ(mkdir(dir.file("empty").c_str(), 0700), 0);
-    ASSERT_EQ(symlink(dir.file("target").c_str(), dir.file("link").c_str()), 0);
-    ASSERT_EQ(symlink(dir.file("empty").c_str(), dir.file("dirlink").c_str()), 0);
+    ASSERT_TRUE(vtrtest::makeDir(dir.file("empty")));
     struct Case {
         std::string name;
         int result;
         bool goneAfter;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"f", 0, true},
         {"f", -1, true},  // already gone
         {"empty", -1, false},
-        {"link", 0, true},
-        {"dirlink", 0, true},
     };
+#ifndef _WIN32
+    ASSERT_TRUE(vtrtest::makeLink(dir.file("target"), dir.file("link")));
+    ASSERT_TRUE(vtrtest::makeLink(dir.file("empty"), dir.file("dirlink")));
+    cases.push_back({"link", 0, true});
+    cases.push_back({"dirlink", 0, true});
+#endif
     for (const Case& c : cases) {
         EXPECT_EQ(FileHelper::delFile(winPath(dir.file(c.name))), c.result) << c.name;
-        struct stat st {};
-        EXPECT_EQ(lstat(dir.file(c.name).c_str(), &st) != 0, c.goneAfter) << c.name;
+        EXPECT_EQ(!pathExists(dir.file(c.name)), c.goneAfter) << c.name;
     }
     EXPECT_EQ(readText(dir.file("target")), "t");
-    EXPECT_EQ(access(dir.file("empty").c_str(), F_OK), 0);
+    EXPECT_TRUE(pathExists(dir.file("empty")));
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine makes no usable symbolic links: removing links not tried";
+#endif
 }
 
 TEST(FilePaths, NamesExistenceAndSize)
@@ -320,7 +365,7 @@ TEST(FileWholeContent, WriteAndReadBack)
     std::string data = bytes;
     const std::string path = winPath(dir.file("数据.bin"));
     EXPECT_EQ(FileHelper::writeFile(path.c_str(), data.data(), int(data.size())), 0);
-    EXPECT_EQ(readText(dir.file(u8"数据.bin")), bytes);
+    EXPECT_EQ(readText(dir.file(VTR_NATIVE("数据.bin"))), bytes);
 
     char* read = nullptr;
     int length = -1;
@@ -332,7 +377,7 @@ TEST(FileWholeContent, WriteAndReadBack)
     // Writing over an existing file empties it first.
     char one[] = "z";
     EXPECT_EQ(FileHelper::writeFile(path.c_str(), one, 1), 0);
-    EXPECT_EQ(readText(dir.file(u8"数据.bin")), "z");
+    EXPECT_EQ(readText(dir.file(VTR_NATIVE("数据.bin"))), "z");
 
     writeText(dir.file("empty"), "");
     const std::string empty = winPath(dir.file("empty"));
@@ -356,7 +401,7 @@ TEST(FileWholeContent, WhatCannotBeReadOrWritten)
     char text[] = "abc";
     const std::string nowhere = winPath(dir.file("nowhere/f"));
     EXPECT_EQ(FileHelper::writeFile(nowhere.c_str(), text, 3), 0);
-    EXPECT_NE(access(dir.file("nowhere").c_str(), F_OK), 0);
+    EXPECT_FALSE(pathExists(dir.file("nowhere")));
 }
 
 }  // namespace

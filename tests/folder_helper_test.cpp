@@ -5,17 +5,21 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "FolderHelper.h"
 #include "TestSupport.h"
+#include "VtrNativeFiles.h"
 
 using namespace VantorSpace;
 using testing::internal::CaptureStdout;
@@ -26,14 +30,12 @@ namespace {
 using vtrtest::winPath;
 using vtrtest::writeText;
 using vtrtest::readText;
+using vtrtest::pathExists;
+
+namespace fs = std::filesystem;
 
 // Narrow literals of this file are GBK at run time; u8 literals are UTF-8.
-
-bool exists(const std::string& nativePath)
-{
-    struct stat st {};
-    return lstat(nativePath.c_str(), &st) == 0;
-}
+// VTR_NATIVE (TestSupport.h) gives a native name of such text.
 
 std::vector<std::string> sorted(std::vector<std::string> v)
 {
@@ -57,14 +59,14 @@ class TreeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(mkdir(n("tree").c_str(), 0700), 0);
-        ASSERT_EQ(mkdir(n("tree/sub").c_str(), 0700), 0);
-        ASSERT_EQ(mkdir(n("tree/sub/deep").c_str(), 0700), 0);
-        ASSERT_EQ(mkdir(n(u8"tree/数据").c_str(), 0700), 0);
+        ASSERT_TRUE(vtrtest::makeDir(n("tree")));
+        ASSERT_TRUE(vtrtest::makeDir(n("tree/sub")));
+        ASSERT_TRUE(vtrtest::makeDir(n("tree/sub/deep")));
+        ASSERT_TRUE(vtrtest::makeDir(n(VTR_NATIVE("tree/数据"))));
         writeText(n("tree/a.txt"), "A");
         writeText(n("tree/b.txt"), "BB");
         writeText(n("tree/sub/c.txt"), "CCC");
-        writeText(n(u8"tree/数据/d.txt"), "DDDD");
+        writeText(n(VTR_NATIVE("tree/数据/d.txt")), "DDDD");
     }
 
     std::string n(const std::string& rel) const { return dir.file(rel); }  ///< native
@@ -104,27 +106,69 @@ TEST(FolderCreation, OneLevelOrTheWholeChain)
 
     EXPECT_EQ(FolderHelper::createDirFolder(base), 1);
     EXPECT_EQ(FolderHelper::createDirFolder(base + "\\one"), 0);
-    EXPECT_TRUE(exists(dir.file("one")));
+    EXPECT_TRUE(pathExists(dir.file("one")));
     EXPECT_EQ(FolderHelper::createDirFolder(base + "\\one\\"), 1);
     EXPECT_EQ(FolderHelper::createDirFolder(base + "\\no\\parent"), -1);
-    EXPECT_FALSE(exists(dir.file("no")));
+    EXPECT_FALSE(pathExists(dir.file("no")));
 
     EXPECT_TRUE(FolderHelper::createDirs(base + "\\x\\y\\z\\"));
-    EXPECT_TRUE(exists(dir.file("x/y/z")));
+    EXPECT_TRUE(pathExists(dir.file("x/y/z")));
     EXPECT_TRUE(FolderHelper::createDirs(base + "\\x\\y"));
     EXPECT_TRUE(FolderHelper::createDirs(base + "\\中文\\目录"));
-    EXPECT_TRUE(exists(dir.file(u8"中文/目录")));
+    EXPECT_TRUE(pathExists(dir.file(VTR_NATIVE("中文/目录"))));
     EXPECT_FALSE(FolderHelper::createDirs(base + "\\file\\sub"));  // through a file
     EXPECT_FALSE(FolderHelper::createDirs(""));
 }
 
+// A Chinese name reaches the file system as one name of those characters,
+// not as one character per byte of its GBK text.
+TEST(FolderCreation, NestedChineseNamesAreTheNamesWritten)
+{
+    vtrtest::TempDir dir;
+    const std::string base = winPath(dir.path());
+    const std::string deepest = base + "\\数据库\\模型\\表";
+    EXPECT_FALSE(FolderHelper::FolderExists(deepest));
+    EXPECT_TRUE(FolderHelper::createDirs(deepest + "\\"));
+    EXPECT_TRUE(FolderHelper::FolderExists(base + "\\数据库"));
+    EXPECT_TRUE(FolderHelper::FolderExists(base + "\\数据库\\模型\\"));
+    EXPECT_TRUE(FolderHelper::FolderExists(deepest));
+    EXPECT_TRUE(FolderHelper::createDirs(deepest));  // there already
+    EXPECT_TRUE(FolderHelper::createDirs(base + "\\数据库\\视图"));
+
+    // Looked up by the UTF-16 (Windows) or UTF-8 names of the characters.
+#ifdef _WIN32
+    const std::wstring root(dir.path().begin(), dir.path().end());  // ASCII
+    for (const wchar_t* rel : {L"\\数据库", L"\\数据库\\模型\\表", L"\\数据库\\视图"}) {
+        const DWORD attributes = GetFileAttributesW((root + rel).c_str());
+        EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES) << fs::path(rel).u8string();
+        EXPECT_NE(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u) << fs::path(rel).u8string();
+    }
+#else
+    for (const char* rel : {u8"/数据库", u8"/数据库/模型/表", u8"/数据库/视图"}) {
+        struct stat st {};
+        EXPECT_EQ(stat((dir.path() + rel).c_str(), &st), 0) << rel;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << rel;
+    }
+#endif
+    std::vector<std::string> top;
+    for (const fs::directory_entry& e : fs::directory_iterator(vtrwin::fsPath(dir.path()))) {
+        top.push_back(e.path().filename().u8string());
+    }
+    EXPECT_EQ(top, std::vector<std::string>{u8"数据库"});
+}
+
 TEST_F(TreeTest, ListingsOfFilesAndFolders)
 {
-    ASSERT_EQ(symlink(n("tree/sub").c_str(), n("tree/dirlink").c_str()), 0);
-    ASSERT_EQ(symlink(n("tree/a.txt").c_str(), n("tree/filelink").c_str()), 0);
-
+#ifdef _WIN32
+    // No links here (see the end): the plain entries only.
+    const std::vector<std::string> files = {"a.txt", "b.txt"};
+    const std::vector<std::string> folders = {"sub", "数据"};
+#else
+    ASSERT_TRUE(vtrtest::makeLink(n("tree/sub"), n("tree/dirlink")));
+    ASSERT_TRUE(vtrtest::makeLink(n("tree/a.txt"), n("tree/filelink")));
     const std::vector<std::string> files = {"a.txt", "b.txt", "filelink"};
     const std::vector<std::string> folders = {"dirlink", "sub", "数据"};
+#endif
     EXPECT_EQ(sorted(FolderHelper::FilesInFolder(w("tree"))), files);
     EXPECT_EQ(sorted(FolderHelper::FilesInFolder(w("tree") + "\\")), files);
     EXPECT_EQ(sorted(FolderHelper::SubFolderNames(w("tree"))), folders);
@@ -136,12 +180,20 @@ TEST_F(TreeTest, ListingsOfFilesAndFolders)
     }
     EXPECT_TRUE(FolderHelper::SubFolderNames(w("missing")).empty());
     EXPECT_TRUE(FolderHelper::SubFolderNames("").empty());
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine makes no usable symbolic links: links in the listings not tried";
+#endif
 }
 
 TEST_F(TreeTest, SubFolderPathsDepthFirstWithoutEnteringLinks)
 {
+#ifndef _WIN32
     // A link back up would otherwise be walked without end.
-    ASSERT_EQ(symlink("..", n("tree/sub/up").c_str()), 0);
+    ASSERT_TRUE(vtrtest::makeLink("..", n("tree/sub/up")));
+    const size_t folders = 4;
+#else
+    const size_t folders = 3;  // no link here (see the end)
+#endif
     const std::string tree = w("tree");
 
     // Each folder comes before what it holds, in the order of its listing.
@@ -154,7 +206,7 @@ TEST_F(TreeTest, SubFolderPathsDepthFirstWithoutEnteringLinks)
             }
         }
     }
-    ASSERT_EQ(expected.size(), 4u);
+    ASSERT_EQ(expected.size(), folders);
 
     std::vector<std::string> paths = {"kept"};
     FolderHelper::SubFolderPathsR(tree, paths);
@@ -167,19 +219,26 @@ TEST_F(TreeTest, SubFolderPathsDepthFirstWithoutEnteringLinks)
     FolderHelper::SubFolderPathsR(tree + "\\", doubled);
     ASSERT_EQ(doubled.size(), expected.size());
     EXPECT_EQ(doubled[0], tree + "\\\\" + expected[0].substr(tree.size() + 1));
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine makes no usable symbolic links: a link back up not walked";
+#endif
 }
 
 TEST_F(TreeTest, DelDirDeletesTheTreeAndSaysSo)
 {
-    ASSERT_EQ(mkdir(n("tree/readonly").c_str(), 0500), 0);
-    ASSERT_EQ(mkdir(n("tree/.hidden").c_str(), 0700), 0);
+    ASSERT_TRUE(vtrtest::makeDir(n("tree/readonly")));
+    std::error_code ec;
+    fs::permissions(vtrwin::fsPath(n("tree/readonly")), fs::perms::owner_read | fs::perms::owner_exec,
+                    ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_TRUE(vtrtest::makeDir(n("tree/.hidden")));
     std::string folder = w("tree");
     const std::string given = folder;
     CaptureStdout();
     EXPECT_EQ(FolderHelper::DelDir(folder), 0);
     const std::vector<std::string> lines = linesOf(GetCapturedStdout());
     EXPECT_EQ(folder, given);
-    EXPECT_FALSE(exists(n("tree")));
+    EXPECT_FALSE(pathExists(n("tree")));
 
     const std::string root = folder + "\\";
     const auto has = [&lines](const std::string& line) {
@@ -203,8 +262,8 @@ TEST_F(TreeTest, DelDirDeletesTheTreeAndSaysSo)
 TEST(FolderDelete, TwoFilesAndAnEmptySubFolder)
 {
     vtrtest::TempDir dir;
-    ASSERT_EQ(mkdir(dir.file("f").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(dir.file("f/e").c_str(), 0700), 0);
+    ASSERT_TRUE(vtrtest::makeDir(dir.file("f")));
+    ASSERT_TRUE(vtrtest::makeDir(dir.file("f/e")));
     writeText(dir.file("f/1"), "1");
     writeText(dir.file("f/2"), "2");
     std::string folder = winPath(dir.file("f")) + "/";  // normalised to one "\"
@@ -243,43 +302,47 @@ TEST(FolderDelete, NothingToListIsOneFailure)
 
 TEST_F(TreeTest, DelDirRemovesLinksNotWhatTheyLeadTo)
 {
-    ASSERT_EQ(mkdir(n("outside").c_str(), 0700), 0);
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine makes no usable symbolic links";
+#else
+    ASSERT_TRUE(vtrtest::makeDir(n("outside")));
     writeText(n("outside/keep.txt"), "keep");
-    ASSERT_EQ(symlink(n("outside").c_str(), n("tree/dirlink").c_str()), 0);
-    ASSERT_EQ(symlink(n("outside/keep.txt").c_str(), n("tree/sub/filelink").c_str()), 0);
-    ASSERT_EQ(symlink(n("tree").c_str(), n("tree/sub/loop").c_str()), 0);
-    ASSERT_EQ(symlink(n("gone").c_str(), n("tree/dangling").c_str()), 0);
+    ASSERT_TRUE(vtrtest::makeLink(n("outside"), n("tree/dirlink")));
+    ASSERT_TRUE(vtrtest::makeLink(n("outside/keep.txt"), n("tree/sub/filelink")));
+    ASSERT_TRUE(vtrtest::makeLink(n("tree"), n("tree/sub/loop")));
+    ASSERT_TRUE(vtrtest::makeLink(n("gone"), n("tree/dangling")));
 
     std::string folder = w("tree");
     CaptureStdout();
     EXPECT_EQ(FolderHelper::DelDir(folder), 0);
     const std::string out = GetCapturedStdout();
-    EXPECT_FALSE(exists(n("tree")));
+    EXPECT_FALSE(pathExists(n("tree")));
     EXPECT_EQ(readText(n("outside/keep.txt")), "keep");
     EXPECT_NE(out.find("删除目录: " + folder + "\\dirlink\\\n"), std::string::npos) << out;
     EXPECT_NE(out.find("删除文件: " + folder + "\\sub\\\\filelink\n"), std::string::npos) << out;
+#endif
 }
 
 TEST_F(TreeTest, DelDirCountsWhatStays)
 {
     // A file name that the ANSI code page cannot spell cannot be named, so
     // neither it nor its folders go.
-    const std::string unspellable = n(u8"tree/sub/한.txt");
-    writeText(unspellable, "k");
+    const fs::path unspellable = vtrwin::fsPath(n("tree/sub")) / fs::u8path(u8"한.txt");
+    std::ofstream(unspellable, std::ios::binary) << "k";
+    ASSERT_TRUE(fs::exists(unspellable));
     std::string folder = w("tree");
     CaptureStdout();
     EXPECT_EQ(FolderHelper::DelDir(folder), -3);
     GetCapturedStdout();
-    EXPECT_TRUE(exists(unspellable));
-    EXPECT_FALSE(exists(n("tree/a.txt")));
-    EXPECT_FALSE(exists(n("tree/sub/deep")));
+    EXPECT_TRUE(fs::exists(unspellable));
+    EXPECT_FALSE(pathExists(n("tree/a.txt")));
+    EXPECT_FALSE(pathExists(n("tree/sub/deep")));
 }
 
 TEST_F(TreeTest, CopyDirCopiesTheTreeWithFileDates)
 {
     const time_t when = 1700000000;  // an even second
-    timespec ts[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, n("tree/sub/c.txt").c_str(), ts, 0), 0);
+    ASSERT_TRUE(vtrtest::setFileTimes(n("tree/sub/c.txt"), when, when));
 
     CaptureStdout();
     EXPECT_EQ(FolderHelper::copyDir(w("tree"), w("copy")), 0);
@@ -287,11 +350,11 @@ TEST_F(TreeTest, CopyDirCopiesTheTreeWithFileDates)
     EXPECT_EQ(readText(n("copy/a.txt")), "A");
     EXPECT_EQ(readText(n("copy/b.txt")), "BB");
     EXPECT_EQ(readText(n("copy/sub/c.txt")), "CCC");
-    EXPECT_EQ(readText(n(u8"copy/数据/d.txt")), "DDDD");
-    EXPECT_TRUE(exists(n("copy/sub/deep")));
-    struct stat st {};
-    ASSERT_EQ(stat(n("copy/sub/c.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mtim.tv_sec, when);
+    EXPECT_EQ(readText(n(VTR_NATIVE("copy/数据/d.txt"))), "DDDD");
+    EXPECT_TRUE(pathExists(n("copy/sub/deep")));
+    const vtrtest::FileTimes times = vtrtest::fileTimes(n("copy/sub/c.txt"));
+    ASSERT_TRUE(times.known);
+    EXPECT_EQ(times.written, when);
 
     // Into an existing copy: the files are written again.
     writeText(n("tree/a.txt"), "A2");
@@ -301,28 +364,36 @@ TEST_F(TreeTest, CopyDirCopiesTheTreeWithFileDates)
 
 TEST_F(TreeTest, CopyDirRefusesATargetInsideTheSource)
 {
-    ASSERT_EQ(symlink(n("tree/sub").c_str(), n("sublink").c_str()), 0);
-    ASSERT_EQ(symlink(n("tree").c_str(), n("treelink").c_str()), 0);
     struct Case {
         const char* label;
         std::string source;
         std::string target;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"the source itself", w("tree"), w("tree")},
         {"with a trailing separator", w("tree"), w("tree") + "\\"},
         {"a new sub-folder", w("tree"), w("tree") + "\\inner"},
         {"deeper", w("tree"), w("tree") + "\\sub\\inner"},
         {"spelt with ..", w("tree") + "\\sub", w("tree") + "\\x\\..\\sub\\inner"},
-        {"through a link to a sub-folder", w("tree"), w("sublink") + "\\inner"},
-        {"source through a link", w("treelink"), w("tree") + "\\inner"},
         {"empty target", w("tree"), ""},
     };
+#ifdef _WIN32
+    cases.push_back({"spelt in other case", w("tree"), w("TREE") + "\\SUB\\inner"});
+#else
+    ASSERT_TRUE(vtrtest::makeLink(n("tree/sub"), n("sublink")));
+    ASSERT_TRUE(vtrtest::makeLink(n("tree"), n("treelink")));
+    cases.push_back({"through a link to a sub-folder", w("tree"), w("sublink") + "\\inner"});
+    cases.push_back({"source through a link", w("treelink"), w("tree") + "\\inner"});
+#endif
     for (const Case& c : cases) {
         EXPECT_EQ(FolderHelper::copyDir(c.source, c.target), 11) << c.label;
     }
-    EXPECT_FALSE(exists(n("tree/inner")));
-    EXPECT_FALSE(exists(n("tree/sub/inner")));
-    EXPECT_FALSE(exists(n("tree/x")));
+    EXPECT_FALSE(pathExists(n("tree/inner")));
+    EXPECT_FALSE(pathExists(n("tree/sub/inner")));
+    EXPECT_FALSE(pathExists(n("tree/x")));
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine makes no usable symbolic links: targets through links not tried";
+#endif
 }
 
 TEST_F(TreeTest, CopyDirToANameThatMerelyContainsTheSource)
@@ -336,20 +407,20 @@ TEST_F(TreeTest, CopyDirFailures)
 {
     // From a missing source: the target folder is still made.
     EXPECT_EQ(FolderHelper::copyDir(w("missing"), w("t1")), 3);
-    EXPECT_TRUE(exists(n("t1")));
+    EXPECT_TRUE(pathExists(n("t1")));
     EXPECT_EQ(FolderHelper::copyDir("", w("t0")), 3);
-    EXPECT_FALSE(exists(n("t0")));
+    EXPECT_FALSE(pathExists(n("t0")));
 
     // A file that cannot be written (a folder stands in its place): 1.
-    ASSERT_EQ(mkdir(n("t2").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(n("t2/a.txt").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(n("t2/b.txt").c_str(), 0700), 0);
+    ASSERT_TRUE(vtrtest::makeDir(n("t2")));
+    ASSERT_TRUE(vtrtest::makeDir(n("t2/a.txt")));
+    ASSERT_TRUE(vtrtest::makeDir(n("t2/b.txt")));
     CaptureStdout();
     EXPECT_EQ(FolderHelper::copyDir(w("tree"), w("t2")), 1);
     EXPECT_EQ(GetCapturedStdout(), "Error 2: Fail to create the new file.\n");
 
     // A sub-folder whose copy fails (a file stands in its place): 2.
-    ASSERT_EQ(mkdir(n("t3").c_str(), 0700), 0);
+    ASSERT_TRUE(vtrtest::makeDir(n("t3")));
     writeText(n("t3/sub"), "file");
     CaptureStdout();
     EXPECT_EQ(FolderHelper::copyDir(w("tree"), w("t3")), 2);
@@ -359,11 +430,14 @@ TEST_F(TreeTest, CopyDirFailures)
 
 TEST_F(TreeTest, CopyDirKeepsLinksAsLinks)
 {
-    ASSERT_EQ(mkdir(n("outside").c_str(), 0700), 0);
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine makes no usable symbolic links";
+#else
+    ASSERT_TRUE(vtrtest::makeDir(n("outside")));
     writeText(n("outside/big.txt"), "outside");
-    ASSERT_EQ(symlink(n("outside").c_str(), n("tree/dirlink").c_str()), 0);
-    ASSERT_EQ(symlink("../a.txt", n("tree/sub/rel").c_str()), 0);
-    ASSERT_EQ(symlink(n("tree").c_str(), n("tree/sub/loop").c_str()), 0);
+    ASSERT_TRUE(vtrtest::makeLink(n("outside"), n("tree/dirlink")));
+    ASSERT_TRUE(vtrtest::makeLink("../a.txt", n("tree/sub/rel")));
+    ASSERT_TRUE(vtrtest::makeLink(n("tree"), n("tree/sub/loop")));
 
     EXPECT_EQ(FolderHelper::copyDir(w("tree"), w("copy")), 0);
     char target[4096] = {0};
@@ -380,6 +454,7 @@ TEST_F(TreeTest, CopyDirKeepsLinksAsLinks)
     // Again over the copy: the links there are replaced, not followed.
     EXPECT_EQ(FolderHelper::copyDir(w("tree"), w("copy")), 0);
     EXPECT_EQ(readText(n("outside/big.txt")), "outside");
+#endif
 }
 
 TEST(FolderPaths, NormaliseAndTakeApart)

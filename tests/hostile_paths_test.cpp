@@ -11,9 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "DataManager.h"
 #include "DiskHelper.h"
@@ -21,6 +20,7 @@
 #include "FolderHelper.h"
 #include "TestSupport.h"
 #include "VantorNew.h"
+#include "VtrNativeFiles.h"
 #include "VtrSession.h"
 #include "VtrWinApi.h"
 
@@ -35,6 +35,13 @@ using vtrtest::winPath;
 using vtrtest::writeText;
 
 // Narrow literals of this file are GBK at run time; u8 literals are UTF-8.
+
+/// Makes the one folder at a native path.
+void makeDir(const std::string& nativePath)
+{
+    std::error_code ec;
+    std::filesystem::create_directory(vtrwin::fsPath(nativePath), ec);
+}
 
 /// `text`, a NUL byte, then `rest`.
 std::string withNul(const std::string& text, const std::string& rest = "")
@@ -78,10 +85,11 @@ std::string treeOf(const std::string& root)
 {
     namespace fs = std::filesystem;
     std::vector<std::string> lines;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-        std::string line = fs::relative(e.path(), root).string();
+    const fs::path top = vtrwin::fsPath(root);
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(top)) {
+        std::string line = fs::relative(e.path(), top).generic_u8string();
         if (e.is_symlink() || !e.is_directory()) {
-            const std::string content = readText(e.path().string());
+            const std::string content = readText(vtrwin::fromFsPath(e.path()));
             line += ":" + (content.size() <= 16 ? content
                                                  : std::to_string(content.size()) + " bytes");
         } else {
@@ -104,7 +112,7 @@ void runCases(const std::vector<Case>& cases, const std::string& root,
 {
     namespace fs = std::filesystem;
     for (const Case& c : cases) {
-        for (const fs::directory_entry& e : fs::directory_iterator(root)) {
+        for (const fs::directory_entry& e : fs::directory_iterator(vtrwin::fsPath(root))) {
             fs::remove_all(e.path());
         }
         make();
@@ -132,9 +140,9 @@ protected:
 
     void makeTree() const
     {
-        mkdir(dir.file("tree").c_str(), 0700);
-        mkdir(dir.file("tree/sub").c_str(), 0700);
-        mkdir(dir.file("tree/sub/deep").c_str(), 0700);
+        makeDir(dir.file("tree"));
+        makeDir(dir.file("tree/sub"));
+        makeDir(dir.file("tree/sub/deep"));
         writeText(dir.file("tree/a.txt"), "A");
         writeText(dir.file("tree/b.txt"), "BB");
         writeText(dir.file("tree/sub/c.txt"), "CCC");
@@ -259,8 +267,8 @@ TEST(NulPathService, DatabasePathsRefuseIt)
     // name shows as a file of its own.
     const auto tree = [&] {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-            names.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(vtrwin::fsPath(dir.path()))) {
+            names.push_back(vtrwin::fromFsPath(e.path().filename()));
         }
         std::sort(names.begin(), names.end());
         return shown(names);
@@ -472,6 +480,9 @@ TEST_F(NulNameTest, TableAndColumnNamesRefuseIt)
 
 TEST(InexactPath, HasNoNativeForm)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows path is native there: the system reads its bytes itself";
+#endif
     const struct {
         std::string windows;
         std::string native;
@@ -503,9 +514,9 @@ protected:
     void makeTree() const
     {
         writeText(dir.file("?.txt"), "Q");
-        mkdir(dir.file("?").c_str(), 0700);
+        makeDir(dir.file("?"));
         writeText(dir.file("?/keep.txt"), "K");
-        mkdir(dir.file("e?").c_str(), 0700);
+        makeDir(dir.file("e?"));
     }
     void run(const std::vector<Case>& cases) const
     {
@@ -518,6 +529,10 @@ protected:
 
 TEST_F(InexactPathTest, ReachesNoFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "\"?\" is no file name on Windows, and its code page reads these bytes "
+                    "itself (0xFF is U+F8F5 there, a name like any other)";
+#endif
     const std::string file = w("\xFF.txt");
     const std::string file2 = w("\xFE.txt");
     const std::string folder = w("\xFF");

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "DataManager.h"
 #include "TestSupport.h"
 #include "VantorNew.h"
+#include "VtrConnection.h"
+#include "VtrNativeFiles.h"
 #include "VtrSession.h"
 
 using namespace VantorSpace;
@@ -145,10 +150,7 @@ TEST(ServiceSessions, CreateDatabaseRefusesAnExistingFileAndWritesTheCatalog)
 TEST(ServiceSessions, WindowsPathsAreMapped)
 {
     vtrtest::TempDir dir;
-    std::string win = "C:" + dir.path() + "/win.db";
-    for (char& c : win) {
-        if (c == '/') c = '\\';
-    }
+    const std::string win = vtrtest::winPath(dir.path()) + "\\win.db";
     ASSERT_EQ(VtrService::instance()->createDatabase(win).rCode, RUN_SUCCESS);
     EXPECT_TRUE(std::ifstream(dir.file("win.db")).good());
     VtrSession* s = nullptr;
@@ -502,16 +504,82 @@ TEST_F(ServiceTest, AColumnRenamedBehindTheCacheIsAFailureNotAnEmptyResult)
 
 namespace {
 
+#ifdef _WIN32
+/// A drive letter of its own that names a folder, as "subst" or a network
+/// drive gives one, and can be made to name another; gone with the object.
+class MappedDrive {
+public:
+    MappedDrive()
+    {
+        const DWORD used = GetLogicalDrives();
+        for (char letter = 'Z'; letter >= 'G' && _name.empty(); --letter) {
+            if ((used & (1u << (letter - 'A'))) == 0) {
+                _name = std::string(1, letter) + ":";
+            }
+        }
+    }
+    ~MappedDrive() { unmap(); }
+    MappedDrive(const MappedDrive&) = delete;
+    MappedDrive& operator=(const MappedDrive&) = delete;
+
+    /// Makes the drive name the native folder `folder`; whether it worked.
+    bool map(const std::string& folder)
+    {
+        unmap();
+        _target = vtrtest::winPath(folder);
+        _mapped = !_name.empty() && DefineDosDeviceA(0, _name.c_str(), _target.c_str());
+        return _mapped;
+    }
+    const std::string& name() const { return _name; }  ///< "Z:"
+
+private:
+    void unmap()
+    {
+        if (_mapped) {
+            DefineDosDeviceA(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, _name.c_str(),
+                             _target.c_str());
+            _mapped = false;
+        }
+    }
+
+    std::string _name;
+    std::string _target;
+    bool _mapped = false;
+};
+#endif
+
 TEST(ServiceFiles, ADeletedOrReplacedFileGetsAConnectionOfItsOwn)
 {
     vtrtest::TempDir dir;
+#ifdef _WIN32
+    // A file SQLite holds open can be neither deleted nor renamed on Windows:
+    // there the path comes to name another file when the drive it is on is
+    // made to name another folder.
+    for (const char* sub : {"first", "second"}) {
+        ASSERT_TRUE(std::filesystem::create_directory(vtrwin::fsPath(dir.file(sub))));
+    }
+    MappedDrive drive;
+    ASSERT_TRUE(drive.map(dir.file("first"))) << "no drive letter could be mapped";
+    if (!vtrwin::pathPresent(drive.name() + "\\")) {
+        GTEST_SKIP() << "this system does not open files through a drive letter that "
+                        "DefineDosDevice maps (Wine)";
+    }
+    const std::string db = drive.name() + "\\x.db";
+#else
     const std::string db = dir.file("x.db");
-    ASSERT_EQ(VtrService::instance()->createDatabase(db).rCode, RUN_SUCCESS);
+#endif
+    ResultMsg made = VtrService::instance()->createDatabase(db);
+    ASSERT_EQ(made.rCode, RUN_SUCCESS) << made.rMsg;
     VtrSession* held = nullptr;
     ASSERT_EQ(VtrService::instance()->createSession(db, held).rCode, RUN_SUCCESS);
+#ifdef _WIN32
+    ASSERT_TRUE(drive.map(dir.file("second")));
+    ASSERT_FALSE(std::filesystem::exists(vtrwin::fsPath(db)));
+#else
     ASSERT_EQ(std::remove(db.c_str()), 0);
     std::remove((db + "-wal").c_str());
     std::remove((db + "-shm").c_str());
+#endif
 
     // A new database at the same path while a session still holds the old.
     ResultMsg rm = VtrService::instance()->createDatabase(db);
@@ -529,9 +597,103 @@ TEST(ServiceFiles, ADeletedOrReplacedFileGetsAConnectionOfItsOwn)
     int id = 0;
     ASSERT_EQ(idm->insertRow(row, id).rCode, RUN_SUCCESS);
     EXPECT_EQ(vtrtest::querySql(db, "SELECT Name FROM T_M_Project"), "p") << "written to the new file";
+#ifdef _WIN32
+    EXPECT_EQ(vtrtest::querySql(dir.file("first/x.db"), "SELECT count(*) FROM T_M_Project"), "0")
+        << "the file the old session holds is left alone";
+#endif
     delete idm;
     delete fresh;
     delete held;
+}
+
+TEST(ServiceFiles, TheIdentityOfAFileTellsItFromAnyOther)
+{
+    // What tells a connection's file from one that took its path since.
+    vtrtest::TempDir dir;
+    const std::string a = dir.file("a.db");
+    const std::string b = dir.file("b.db");
+    ASSERT_EQ(VtrService::instance()->createDatabase(a).rCode, RUN_SUCCESS);
+    ASSERT_EQ(VtrService::instance()->createDatabase(b).rCode, RUN_SUCCESS);
+    const vtrwin::FileIdentity first = vtrwin::fileIdentity(a);
+    ASSERT_TRUE(first.known);
+    EXPECT_FALSE(first.sameFile(vtrwin::fileIdentity(b)));
+    EXPECT_TRUE(first.sameFile(vtrwin::fileIdentity(dir.path() + "/./a.db")));
+    EXPECT_FALSE(vtrwin::fileIdentity(dir.file("none.db")).known);
+    EXPECT_FALSE(first.sameFile(vtrwin::fileIdentity(dir.file("none.db"))));
+
+    // The same path, once the file there is another.
+    ASSERT_EQ(std::remove(a.c_str()), 0);
+    ASSERT_EQ(std::rename(b.c_str(), a.c_str()), 0);
+    EXPECT_FALSE(first.sameFile(vtrwin::fileIdentity(a)));
+
+    // A connection holds its file: one opened on the same path again is
+    // the same connection as long as it lives.
+    std::shared_ptr<VtrConnection> one;
+    std::shared_ptr<VtrConnection> two;
+    ASSERT_EQ(VtrConnection::openExisting(a, one).rCode, RUN_SUCCESS);
+    ASSERT_EQ(VtrConnection::openExisting(dir.path() + "/./a.db", two).rCode, RUN_SUCCESS);
+    EXPECT_EQ(one, two);
+}
+
+TEST(ServiceFiles, AFolderAndFileNamedInChineseAreMadeAndOpenedUnderTheirNames)
+{
+    namespace fs = std::filesystem;
+    vtrtest::TempDir dir;
+    // The names as the file system keeps them, given without the
+    // library's own conversions.
+    const fs::path folder = vtrwin::fsPath(dir.path()) / fs::u8path(u8"数据");
+    const fs::path file = folder / fs::u8path(u8"数据.db");
+    ASSERT_TRUE(fs::create_directory(folder));
+    const std::string db = dir.path() + "/数据/数据.db";  // the caller's text
+
+    ResultMsg rm = VantorNew::createVtrConfigDB(db);
+    ASSERT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_regular_file(file, ec)) << "the file is not there under its name";
+    auto names = [&folder] {
+        std::set<std::string> found;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            found.insert(entry.path().filename().u8string());
+        }
+        return found;
+    };
+    EXPECT_EQ(names(), std::set<std::string>{u8"数据.db"});
+
+    const std::string native = vtrwin::fromFsPath(file);
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        VtrSession* session = nullptr;
+        rm = VtrService::instance()->createSession(db, session);
+        ASSERT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+        InstanceDataManager* idm = nullptr;
+        ASSERT_EQ(session->createInstanceDataManager(idm, 1).rCode, RUN_SUCCESS);
+        ITableData row;
+        row._tableInnerName = "T_M_Project";
+        row._colNum = 1;
+        row._cloInnerName[0] = "Name";
+        row._colValue[0] = name;
+        int id = 0;
+        rm = idm->insertRow(row, id);
+        EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+        delete idm;
+        delete session;
+    }
+    EXPECT_EQ(vtrtest::querySql(native, "SELECT group_concat(Name) FROM T_M_Project"),
+              "first,second");
+
+    // Closed everywhere: the look at the file reads it as it lies.
+    rm = VtrService::instance()->checkCatalog(db);
+    EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+    rm = VantorNew::setCurrVtrConfigDB(db);
+    EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+    EXPECT_EQ(vtrtest::execSql(native, "DROP TABLE T_M_Folder"), "");
+    rm = VtrService::instance()->checkCatalog(db);
+    EXPECT_EQ(rm.rMsg.rfind("ERROR: 缺少元数据表 T_M_Folder：", 0), 0u) << rm.rMsg;
+    rm = VtrService::instance()->createDatabase(db);
+    EXPECT_EQ(rm.rMsg.rfind("ERROR: 数据库文件已存在，不能覆盖：", 0), 0u) << rm.rMsg;
+    VantorNew::setCurrVtrConfigDB("");
+    EXPECT_EQ(names(), std::set<std::string>{u8"数据.db"});
 }
 
 TEST(ServiceFiles, ARefusedFileIsLeftAsItWas)

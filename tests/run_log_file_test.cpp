@@ -37,13 +37,9 @@ private:
     fs::path _previous;
 };
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+/// The whole log file, read in text mode as the run log writes it: line
+/// ends come back as "\n" ("\r\n" in the file on Windows).
+std::string readAll(const fs::path& path) { return vtrtest::readTextMode(path.string()); }
 
 /// The lines of a file, without their line ends.
 std::vector<std::string> readLines(const fs::path& path)

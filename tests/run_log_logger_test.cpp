@@ -37,9 +37,11 @@ private:
     fs::path _previous;
 };
 
+/// The lines of a log file, read in text mode as easylogging++ writes it
+/// ("\r\n" line ends on Windows), without their line ends.
 std::vector<std::string> readLines(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::istringstream in(vtrtest::readTextMode(path.string()));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);

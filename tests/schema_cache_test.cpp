@@ -4,18 +4,20 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DataManager.h"
 #include "TestSupport.h"
 #include "VtrConnection.h"
+#include "VtrNativeFiles.h"
 #include "VtrSession.h"
 
 using namespace VantorSpace;
@@ -28,7 +30,8 @@ class OtherConnection {
 public:
     explicit OtherConnection(const std::string& path)
     {
-        if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(vtrwin::sqliteFileName(path).c_str(), &_db, SQLITE_OPEN_READWRITE,
+                            nullptr) != SQLITE_OK) {
             ADD_FAILURE() << "cannot open " << path;
         }
         sqlite3_busy_timeout(_db, 5000);
@@ -329,50 +332,57 @@ TEST_F(SchemaCacheTest, NamesAskedOfTheConnectionFollowAnotherConnection)
     EXPECT_EQ(lib.conn().columnName("U_Thing", "Title"), "");
 }
 
+/// The other process (arguments: the database and the file that tells it to
+/// go): waits for the word, then opens the file on its own and adds a column
+/// and a table.
+int changeStructure(const std::vector<std::string>& args, vtrtest::ChildPipe&)
+{
+    const std::string& path = args.at(0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::error_code ec;
+    while (!std::filesystem::exists(vtrwin::fsPath(args.at(1)), ec)) {
+        if (std::chrono::steady_clock::now() > until) {
+            return 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(vtrwin::sqliteFileName(path).c_str(), &handle, SQLITE_OPEN_READWRITE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(handle, 5000);
+        rc = sqlite3_exec(handle,
+                          "ALTER TABLE U_Item ADD COLUMN Colour TEXT DEFAULT 'green'; "
+                          "CREATE TABLE U_Other (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "Label TEXT); INSERT INTO U_Other (Label) VALUES ('theirs')",
+                          nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(handle);
+    return rc == SQLITE_OK ? 0 : 1;
+}
+
+const vtrtest::ChildRole changeRole("schema-change", changeStructure);
+
 TEST(SchemaCache, AChangeOfStructureByAnotherProcessIsSeenByTheNextCall)
 {
     Library lib;
     const std::string path = lib.dir.file("config.db");
+    const std::string go = lib.dir.file("go");
     // The child starts before this process opens the file, so that it shares
-    // nothing of SQLite's with it; it waits for the word, then opens the
-    // file on its own and adds a column and a table.
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(go[1]);
-        char word = 0;
-        int rc = read(go[0], &word, 1) == 1 ? SQLITE_OK : SQLITE_ERROR;
-        sqlite3* handle = nullptr;
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-        }
-        if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(handle, 5000);
-            rc = sqlite3_exec(handle,
-                              "ALTER TABLE U_Item ADD COLUMN Colour TEXT DEFAULT 'green'; "
-                              "CREATE TABLE U_Other (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                              "Label TEXT); INSERT INTO U_Other (Label) VALUES ('theirs')",
-                              nullptr, nullptr, nullptr);
-        }
-        sqlite3_close_v2(handle);
-        _exit(rc == SQLITE_OK ? 0 : 1);
-    }
-    close(go[0]);
+    // nothing of SQLite's with it.
+    vtrtest::ChildProcess child(changeRole, {path, go});
+    ASSERT_TRUE(child.started());
     lib.open();
     const bool opened = !::testing::Test::HasFatalFailure();
     if (opened) {
         // Missing before the child makes it: "no such table" is cached.
         EXPECT_EQ(lib.labels("U_Other"),
                   std::vector<std::string>{"ERROR: 数据表不存在：U_Other"});
-        EXPECT_EQ(write(go[1], "g", 1), 1);
+        vtrtest::writeText(go, "g");
     }
-    close(go[1]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = opened ? child.wait() : -1;
     ASSERT_TRUE(opened);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(status, 0);
 
     EXPECT_EQ(lib.labels("U_Item", "Colour"), std::vector<std::string>{"green"});
     EXPECT_EQ(lib.labels("U_Other"), std::vector<std::string>{"theirs"});

@@ -2,15 +2,14 @@
 // locked by another connection, files that are no platform database, and
 // like patterns built to be slow.
 
-#include <dirent.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -22,6 +21,7 @@
 #include "TestSupport.h"
 #include "VantorNew.h"
 #include "VtrConnection.h"
+#include "VtrNativeFiles.h"
 #include "VtrSession.h"
 
 using namespace VantorSpace;
@@ -39,14 +39,9 @@ double secondsSince(Clock::time_point start)
 std::set<std::string> listing(const std::string& folder)
 {
     std::set<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") {
-                names.insert(name);
-            }
-        }
-        ::closedir(d);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(vtrwin::fsPath(folder), ec)) {
+        names.insert(vtrwin::fromFsPath(entry.path().filename()));
     }
     return names;
 }
@@ -60,12 +55,23 @@ std::string joined(const std::set<std::string>& names)
     return out;
 }
 
-bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+bool exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(vtrwin::fsPath(path), ec);
+}
+
+/// Makes the new folder `path`; whether that worked.
+bool makeFolder(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::create_directory(vtrwin::fsPath(path), ec);
+}
 
 void removeDatabase(const std::string& path)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        ::unlink((path + suffix).c_str());
+        std::remove((path + suffix).c_str());
     }
 }
 
@@ -80,6 +86,74 @@ struct Creator {
     /// "" when the database at the path is complete, else what is wrong.
     std::function<std::string(const std::string&)> complete;
 };
+
+/// The creators of both kinds of database: a configuration database and
+/// an instance database of the model version that KilledCreationTest stores.
+std::vector<Creator> creators()
+{
+    auto catalogComplete = [](const std::string& path) {
+        ResultMsg rm = VtrService::instance()->checkCatalog(path);
+        if (rm.rCode != RUN_SUCCESS) {
+            return rm.rMsg;
+        }
+        VtrSession* s = nullptr;
+        rm = VtrService::instance()->createSession(path, s);
+        delete s;
+        return rm.rCode == RUN_SUCCESS ? std::string() : rm.rMsg;
+    };
+    Creator config{"configuration database", "config",
+                   [](const std::string& path) { return VantorNew::createVtrConfigDB(path); },
+                   catalogComplete};
+    Creator instance{
+        "instance database", "instance",
+        [](const std::string& path) {
+            IEntityModel m;
+            m.name = "m";
+            m.version = 1;
+            m.projectUID = "UID-K";
+            m.filePath = path;
+            VtrSession* s = nullptr;
+            ResultMsg rm =
+                VantorNew::getCurrVtrConfigIDM()->createEntityModelInstance_Create(m, s, 1);
+            delete s;
+            return rm;
+        },
+        [catalogComplete](const std::string& path) {
+            std::string problem = catalogComplete(path);
+            if (!problem.empty()) {
+                return problem;
+            }
+            if (vtrtest::querySql(path, "SELECT Name || ':' || Version FROM "
+                                        "T_P_InstanceIdentity") != "m:1") {
+                return std::string("no identity");
+            }
+            if (vtrtest::querySql(path, "SELECT group_concat(name) FROM (SELECT name FROM "
+                                        "pragma_table_info('Person_1') ORDER BY cid)") !=
+                "id,SName_1,NAge_1") {
+                return std::string("no table Person_1");
+            }
+            return std::string();
+        }};
+    return {config, instance};
+}
+
+/// The child that creates a database (arguments: the creator's folder, the
+/// configuration database and the path) and ends: 0 when it was made.
+int createInChild(const std::vector<std::string>& args, vtrtest::ChildPipe&)
+{
+    vtrtest::registerDAOClasses();
+    if (VantorNew::setCurrVtrConfigDB(args.at(1)).rCode != RUN_SUCCESS) {
+        return 2;
+    }
+    for (const Creator& c : creators()) {
+        if (args.at(0) == c.folder) {
+            return c.create(args.at(2)).rCode == RUN_SUCCESS ? 0 : 1;
+        }
+    }
+    return 3;
+}
+
+const vtrtest::ChildRole creatorRole("create-database", createInChild);
 
 /// A configuration database with one project, one model version and one
 /// table of two columns, so that instance databases can be made of it.
@@ -105,72 +179,17 @@ protected:
                   "");
     }
 
-    /// The creators of both kinds of database: a configuration database and
-    /// an instance database of the model version.
-    std::vector<Creator> creators()
-    {
-        auto catalogComplete = [](const std::string& path) {
-            ResultMsg rm = VtrService::instance()->checkCatalog(path);
-            if (rm.rCode != RUN_SUCCESS) {
-                return rm.rMsg;
-            }
-            VtrSession* s = nullptr;
-            rm = VtrService::instance()->createSession(path, s);
-            delete s;
-            return rm.rCode == RUN_SUCCESS ? std::string() : rm.rMsg;
-        };
-        Creator config{"configuration database", "config",
-                       [](const std::string& path) { return VantorNew::createVtrConfigDB(path); },
-                       catalogComplete};
-        Creator instance{
-            "instance database", "instance",
-            [](const std::string& path) {
-                IEntityModel m;
-                m.name = "m";
-                m.version = 1;
-                m.projectUID = "UID-K";
-                m.filePath = path;
-                VtrSession* s = nullptr;
-                ResultMsg rm =
-                    VantorNew::getCurrVtrConfigIDM()->createEntityModelInstance_Create(m, s, 1);
-                delete s;
-                return rm;
-            },
-            [catalogComplete](const std::string& path) {
-                std::string problem = catalogComplete(path);
-                if (!problem.empty()) {
-                    return problem;
-                }
-                if (vtrtest::querySql(path, "SELECT Name || ':' || Version FROM "
-                                            "T_P_InstanceIdentity") != "m:1") {
-                    return std::string("no identity");
-                }
-                if (vtrtest::querySql(path, "SELECT group_concat(name) FROM (SELECT name FROM "
-                                            "pragma_table_info('Person_1') ORDER BY cid)") !=
-                    "id,SName_1,NAge_1") {
-                    return std::string("no table Person_1");
-                }
-                return std::string();
-            }};
-        return {config, instance};
-    }
-
     /// Starts a child process that creates the database and ends.
-    static pid_t startCreating(const Creator& c, const std::string& path)
+    std::unique_ptr<vtrtest::ChildProcess> startCreating(const Creator& c, const std::string& path)
     {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const ResultMsg rm = c.create(path);
-            ::_exit(rm.rCode == RUN_SUCCESS ? 0 : 1);
-        }
-        return pid;
+        return std::make_unique<vtrtest::ChildProcess>(
+            creatorRole, std::vector<std::string>{c.folder, db, path});
     }
 
-    static void killAndReap(pid_t pid)
+    static void killAndReap(vtrtest::ChildProcess& child)
     {
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        child.kill();
+        child.wait();
     }
 };
 
@@ -180,16 +199,14 @@ TEST_F(KilledCreationTest, ACreationKilledAtAnyMomentLeavesNothingOrAWholeDataba
     for (const Creator& c : creators()) {
         SCOPED_TRACE(c.name);
         const std::string folder = dir.file(std::string("killed-") + c.folder);
-        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        ASSERT_TRUE(makeFolder(folder));
         const std::string path = folder + "/target.db";
 
         // How long one whole creation takes in a child.
         Clock::time_point start = Clock::now();
-        pid_t pid = startCreating(c, path);
-        ASSERT_GT(pid, 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        auto child = startCreating(c, path);
+        ASSERT_TRUE(child->started());
+        ASSERT_EQ(child->wait(), 0);
         const auto whole =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
         ASSERT_EQ(c.complete(path), "");
@@ -198,10 +215,10 @@ TEST_F(KilledCreationTest, ACreationKilledAtAnyMomentLeavesNothingOrAWholeDataba
         std::uniform_int_distribution<long> delay(0, whole.count() * 3 / 2 + 200);
         start = Clock::now();
         for (int round = 0; round < 60 && secondsSince(start) < 8; ++round) {
-            pid = startCreating(c, path);
-            ASSERT_GT(pid, 0);
+            child = startCreating(c, path);
+            ASSERT_TRUE(child->started());
             std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-            killAndReap(pid);
+            killAndReap(*child);
             if (exists(path)) {
                 ASSERT_EQ(c.complete(path), "") << "round " << round;
             } else {
@@ -225,18 +242,18 @@ TEST_F(KilledCreationTest, WhatACreationKilledHalfwayLeftDoesNotBlockTheNextOne)
     for (const Creator& c : creators()) {
         SCOPED_TRACE(c.name);
         const std::string folder = dir.file(std::string("halfway-") + c.folder);
-        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        ASSERT_TRUE(makeFolder(folder));
         const std::string path = folder + "/target.db";
 
         // The child is killed as soon as anything shows in the folder.
         int caughtHalfway = 0;
         for (int attempt = 0; attempt < 20 && caughtHalfway < 3; ++attempt) {
-            const pid_t pid = startCreating(c, path);
-            ASSERT_GT(pid, 0);
+            const auto child = startCreating(c, path);
+            ASSERT_TRUE(child->started());
             const Clock::time_point start = Clock::now();
             while (listing(folder).empty() && secondsSince(start) < 5) {
             }
-            killAndReap(pid);
+            killAndReap(*child);
             const std::set<std::string> left = listing(folder);
             ASSERT_FALSE(left.empty());
             if (exists(path)) {
@@ -294,6 +311,40 @@ TEST(ServiceFileCreation, AFailedOrOvertakenBuildLeavesOnlyWhatWasThere)
     }
 }
 
+TEST(ServiceFileCreation, APathAsLongAsTheSystemTakesIsCreatedAndLeavesNothingBeside)
+{
+    // Up to 255 characters a database and its "-wal" fit the plain paths
+    // of every system; the hidden name it is built under is longer.
+    for (size_t length : {200u, 228u, 240u, 248u, 255u}) {
+        SCOPED_TRACE("a path of " + std::to_string(length) + " characters");
+        vtrtest::TempDir dir;
+        const std::string start = dir.path() + "/";
+        ASSERT_LT(start.size() + 10, length);
+        const std::string folder = start + std::string(length - start.size() - 5, 'f');
+        ASSERT_TRUE(makeFolder(folder));
+        const std::string path = folder + "/t.db";
+        ASSERT_EQ(path.size(), length);
+
+        ResultMsg rm = VtrService::instance()->createDatabase(path);
+        ASSERT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+        rm = VtrService::instance()->checkCatalog(path);
+        EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+        VtrSession* session = nullptr;
+        rm = VtrService::instance()->createSession(path, session);
+        EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
+        delete session;
+        EXPECT_EQ(joined(listing(folder)), "t.db");
+    }
+
+    // A name longer than any file system takes: refused, and nothing is left.
+    vtrtest::TempDir dir;
+    const std::string path = dir.file(std::string(300, 'n') + ".db");
+    const ResultMsg rm = VtrService::instance()->createDatabase(path);
+    EXPECT_EQ(rm.rCode, RUN_FAIL);
+    EXPECT_EQ(rm.rMsg.rfind("ERROR: 无法建立数据库文件 " + path + "：", 0), 0u) << rm.rMsg;
+    EXPECT_EQ(joined(listing(dir.path())), "");
+}
+
 // --- looking at files --------------------------------------------------------
 
 /// Holds the database locked by a connection of its own within a write
@@ -303,7 +354,9 @@ class Holder {
 public:
     explicit Holder(const std::string& path)
     {
-        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(vtrwin::sqliteFileName(path).c_str(), &_db,
+                                  SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(_db,
                                "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; "
                                "INSERT INTO T_M_Project (Name) VALUES ('held');",

@@ -12,6 +12,7 @@
 #include <locale>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "StringHelper.h"
@@ -20,13 +21,44 @@ using namespace VantorSpace;
 
 namespace {
 
+/// Sets TZ for this process and has the C runtime read it again.
+void setTimeZone(const char* tz)
+{
+#ifdef _WIN32
+    _putenv_s("TZ", tz);
+    _tzset();
+#else
+    setenv("TZ", tz, 1);
+    tzset();
+#endif
+}
+
+/// The time zone the tests are meant for. The MS C runtime knows no zone
+/// names and reads "Asia/Shanghai" as UTC; "CST-8" is UTC+8 to it.
+#ifdef _WIN32
+const char* const kShanghai = "CST-8";
+#else
+const char* const kShanghai = "Asia/Shanghai";
+#endif
+
 // Time stamps are checked against the time zone the tests are meant for,
 // also when the executable is run by hand.
 const bool shanghaiTime = [] {
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
+    setTimeZone(kShanghai);
     return true;
 }();
+
+/// `t` as UTC calendar time.
+tm utcOf(time_t t)
+{
+    tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &t);
+#else
+    gmtime_r(&t, &utc);
+#endif
+    return utc;
+}
 
 /// Whether `text` has the shape `shape`: a 'd' there stands for any decimal
 /// digit, every other character for itself.
@@ -119,9 +151,7 @@ TEST(TimeStamp, FormsAgreeWithEachOtherAndWithTheLocalClock)
         }
 
         // China Standard Time: UTC + 8 hours, no daylight saving.
-        const time_t shifted = before + 8 * 3600;
-        tm utc{};
-        gmtime_r(&shifted, &utc);
+        const tm utc = utcOf(before + 8 * 3600);
         char expected[32];
         std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M:%S", &utc);
         EXPECT_EQ(f0, expected);
@@ -217,6 +247,40 @@ TEST(DateOffset, DaysFromTodayIncludingBeyondThe32BitProduct)
     FAIL() << "midnight kept passing";
 }
 
+TEST(DateOffset, CountsFromTheDateOfTheTimeStampsWhateverTheZone)
+{
+    // UTC+14 and UTC-12 are 26 hours apart, so their dates always differ:
+    // whatever zone the system clock keeps (on Windows it does not follow
+    // TZ), its date is not the date of at least one of them, and a date
+    // counted from the system clock's day would be a day or two off there.
+    struct Case {
+        const char* tz;
+        int days;
+    } cases[] = {
+        {"AAA-14", 0}, {"AAA-14", -2}, {"AAA-14", 1},
+        {"BBB+12", 0}, {"BBB+12", -2}, {"BBB+12", 1},
+    };
+    struct BackToShanghai {
+        ~BackToShanghai() { setTimeZone(kShanghai); }
+    } backToShanghai;
+    for (const Case& c : cases) {
+        setTimeZone(c.tz);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::string today = StringHelper::currTimeStr(3);
+            const std::string result = StringHelper::dateTo(c.days);
+            if (StringHelper::currTimeStr(3) != today) {
+                continue;  // midnight passed meanwhile
+            }
+            ASSERT_TRUE(hasShape(today, "dddddddd")) << c.tz << ": " << today;
+            const long long base = daysFromCivil(std::atoi(today.substr(0, 4).c_str()),
+                                                 std::atoi(today.substr(4, 2).c_str()),
+                                                 std::atoi(today.substr(6, 2).c_str()));
+            EXPECT_EQ(result, civilFromDays(base + c.days)) << "TZ " << c.tz << ", days " << c.days;
+            break;
+        }
+    }
+}
+
 /// Whether `c` is a hexadecimal digit of the given case (digits count for both).
 bool isHexDigit(char c, bool upper)
 {
@@ -272,9 +336,14 @@ TEST(NumberText, IntegersAsText)
         {1234567, "1234567", "1234567"},
         {INT_MAX, "2147483647", "2147483647"},
         {INT_MIN, "-2147483648", "-2147483648"},
+#if LONG_MAX > INT_MAX
         // `long` is 32-bit on the target systems: wider values go to the limit.
+        // Where `long` is 32-bit itself, no such value exists.
         {5000000000L, nullptr, "2147483647"},
         {-5000000000L, nullptr, "-2147483648"},
+#endif
+        {LONG_MAX, nullptr, "2147483647"},
+        {LONG_MIN, nullptr, "-2147483648"},
     };
     for (const Case& c : cases) {
         if (c.asInt != nullptr) {
@@ -415,8 +484,15 @@ TEST(NumberText, IgnoresTheGlobalCppLocale)
 TEST(NumberText, IgnoresTheGlobalCLocale)
 {
     GlobalLocaleGuard guard;
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8",
-                           "fr_FR.utf8", "ru_RU.UTF-8", "nl_NL.UTF-8", "it_IT.UTF-8"};
+    const char* names[] = {
+#ifdef _WIN32
+        // The MS C runtime's names of locales.
+        "German_Germany.1252", "French_France.1252", "de-DE", "fr-FR",
+#else
+        "de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8",
+        "fr_FR.utf8", "ru_RU.UTF-8", "nl_NL.UTF-8", "it_IT.UTF-8",
+#endif
+    };
     const char* found = nullptr;
     for (const char* name : names) {
         if (std::setlocale(LC_ALL, name) != nullptr &&
@@ -428,8 +504,12 @@ TEST(NumberText, IgnoresTheGlobalCLocale)
     if (found == nullptr) {
         GTEST_SKIP() << "no C locale with a decimal comma is installed";
     }
-    // The C++ side too, so that a named global locale cannot slip through.
-    std::locale::global(std::locale(found));
+    // The C++ side too, so that a named global locale cannot slip through,
+    // where the C++ library has named locales (MinGW's knows only "C").
+    try {
+        std::locale::global(std::locale(found));
+    } catch (const std::runtime_error&) {
+    }
 
     expectClassicNumbers();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "StringHelper.h"
 #include "TestSupport.h"
+#include "VtrNativeFiles.h"
 
 using namespace VantorSpace;
 using testing::internal::CaptureStdout;
@@ -23,7 +25,7 @@ using vtrtest::winPath;
 
 // Narrow literals of this file are GBK at run time; u8 literals are UTF-8.
 
-/// The Windows form of a native absolute path: "/tmp/x" is "C:\tmp\x".
+/// The pieces, each in brackets, run together.
 std::string joined(const std::vector<std::string>& pieces)
 {
     std::string out;
@@ -287,8 +289,13 @@ TEST(PathKindOnDisk, LineAndResultPerKind)
 {
     vtrtest::TempDir dir;
     std::ofstream(dir.file("f.txt")) << "x";
+    // The folder's name in GBK, as pathType is given it, made through its
+    // native form (UTF-8 on Linux).
+    const std::string folder = winPath(dir.path()) + "\\数据";
+    ASSERT_TRUE(std::filesystem::create_directory(vtrwin::fsPath(vtrwin::nativePath(folder))));
+#ifndef _WIN32
     ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
-    ASSERT_EQ(mkdir(dir.file(u8"数据").c_str(), 0700), 0);
+#endif
 
     struct Case {
         std::string path;
@@ -296,9 +303,11 @@ TEST(PathKindOnDisk, LineAndResultPerKind)
         std::string line;
     } cases[] = {
         {winPath(dir.path()), 0, "it's a directory\n"},
-        {winPath(dir.path()) + "\\数据", 0, "it's a directory\n"},
+        {folder, 0, "it's a directory\n"},
         {winPath(dir.file("f.txt")), 1, "it's a file\n"},
+#ifndef _WIN32
         {winPath(dir.file("pipe")), -1, "not file not directory\n"},
+#endif
         {winPath(dir.file("missing")), -2, "error, doesn't exist\n"},
     };
     for (const Case& c : cases) {
@@ -307,6 +316,9 @@ TEST(PathKindOnDisk, LineAndResultPerKind)
         EXPECT_EQ(GetCapturedStdout(), c.line) << c.path;
         EXPECT_EQ(kind, c.kind) << c.path;
     }
+#ifdef _WIN32
+    GTEST_SKIP() << "no FIFOs on Windows: the kind that is neither file nor folder is not checked";
+#endif
 }
 
 }  // namespace

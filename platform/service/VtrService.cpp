@@ -84,9 +84,9 @@ const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
 void removeWithCompanions(const std::string& path)
 {
-    std::remove(path.c_str());
+    vtrwin::removeFile(path);
     for (const char* suffix : kCompanions) {
-        std::remove((path + suffix).c_str());
+        vtrwin::removeFile(path + suffix);
     }
 }
 
@@ -125,7 +125,7 @@ void removeDeadBuilds(const std::string& folder, const std::string& name)
         }
     }
     for (const std::string& path : dead) {
-        std::remove(path.c_str());
+        vtrwin::removeFile(path);
     }
 }
 
@@ -168,7 +168,7 @@ ResultMsg buildCatalog(const std::string& path, const CatalogFill& fill)
         return failResult("数据库日志未能写入文件");
     }
     for (const char* suffix : kCompanions) {
-        std::remove((path + suffix).c_str());
+        vtrwin::removeFile(path + suffix);
     }
     return ResultMsg();
 }

@@ -69,6 +69,8 @@ int moveNoReplace(const std::string& from, const std::string& to)
     return 0;
 }
 
+int removeFile(const std::string& native) { return ::unlink(native.c_str()) == 0 ? 0 : errno; }
+
 void syncFolder(const std::string& folder)
 {
     const char* name = folder.empty() ? "." : folder.c_str();

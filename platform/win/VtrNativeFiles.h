@@ -42,10 +42,12 @@ std::filesystem::path fsPath(const std::string& native);
 std::string fromFsPath(const std::filesystem::path& path);
 
 /// The file name SQLite is given for a native path: SQLite reads names as
-/// UTF-8 on either system.
+/// UTF-8 on either system. On Windows a path too long for the system's
+/// plain form (with room for what SQLite adds to the name) is given in its
+/// long form ("\\?\C:\..."), which SQLite takes as it is.
 std::string sqliteFileName(const std::string& native);
 
-/// The path part of a SQLite "file:" URI for a native path, before its
+/// The path in a SQLite "file:" URI for a native path, before its
 /// percent-encoding: UTF-8 with "/" separators, and on Windows a "/" before
 /// a drive letter.
 std::string sqliteUriPath(const std::string& native);
@@ -56,7 +58,7 @@ bool pathPresent(const std::string& native);
 /// The identity of the file at the path, links followed.
 FileIdentity fileIdentity(const std::string& native);
 
-/// Whether `c` separates the parts of a native path.
+/// Whether `c` separates the names in a native path.
 inline bool isSeparator(char c)
 {
 #ifdef _WIN32
@@ -73,6 +75,9 @@ int createNewFile(const std::string& native);
 /// Gives the file `from` the name `to` unless something has that name: 0,
 /// or the error number (EEXIST when `to` exists, which is never replaced).
 int moveNoReplace(const std::string& from, const std::string& to);
+
+/// Removes the file `native`: 0, or the error number.
+int removeFile(const std::string& native);
 
 /// Makes the names in `folder` ("" the current one) last, where the system
 /// needs to be told.
@@ -123,16 +128,54 @@ inline int errnoOf(DWORD error)
         return EEXIST;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
         return ENOENT;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+        return EINVAL;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
         return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
     case ERROR_NOT_SAME_DEVICE:
         return EXDEV;
     default:
         return EIO;
     }
+}
+
+/// The wide form of a native path that the system's file calls take: as it
+/// is while it is short, else the long form of the full path, which has
+/// no limit of MAX_PATH. Room is kept for what SQLite adds to a database's
+/// name ("-journal").
+inline std::wstring widePath(const std::string& native)
+{
+    std::wstring wide = wideOf(native, CP_ACP);
+    if (wide.size() < MAX_PATH - 12 || wide.compare(0, 4, L"\\\\?\\") == 0) {
+        return wide;
+    }
+    DWORD len = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(len, L'\0');
+    len = GetFullPathNameW(wide.c_str(), len, &full[0], nullptr);
+    if (len == 0 || len >= full.size()) {
+        return wide;
+    }
+    full.resize(len);
+    if (full.compare(0, 2, L"\\\\") == 0) {
+        return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share\...
+    }
+    return L"\\\\?\\" + full;
 }
 }  // namespace detail
 
@@ -148,12 +191,12 @@ inline std::string fromFsPath(const std::filesystem::path& path)
 
 inline std::string sqliteFileName(const std::string& native)
 {
-    return detail::narrowOf(detail::wideOf(native, CP_ACP), CP_UTF8);
+    return detail::narrowOf(detail::widePath(native), CP_UTF8);
 }
 
 inline std::string sqliteUriPath(const std::string& native)
 {
-    std::string path = sqliteFileName(native);
+    std::string path = detail::narrowOf(detail::wideOf(native, CP_ACP), CP_UTF8);
     for (char& c : path) {
         if (c == '\\') {
             c = '/';
@@ -167,13 +210,13 @@ inline std::string sqliteUriPath(const std::string& native)
 
 inline bool pathPresent(const std::string& native)
 {
-    return GetFileAttributesA(native.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(detail::widePath(native).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 inline FileIdentity fileIdentity(const std::string& native)
 {
     FileIdentity id;
-    HANDLE h = CreateFileA(native.c_str(), FILE_READ_ATTRIBUTES,
+    HANDLE h = CreateFileW(detail::widePath(native).c_str(), FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -194,7 +237,8 @@ inline FileIdentity fileIdentity(const std::string& native)
 
 inline int createNewFile(const std::string& native)
 {
-    HANDLE h = CreateFileA(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+    HANDLE h = CreateFileW(detail::widePath(native).c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_DELETE,
                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return detail::errnoOf(GetLastError());
@@ -206,7 +250,16 @@ inline int createNewFile(const std::string& native)
 inline int moveNoReplace(const std::string& from, const std::string& to)
 {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (MoveFileExW(detail::widePath(from).c_str(), detail::widePath(to).c_str(),
+                    MOVEFILE_WRITE_THROUGH)) {
+        return 0;
+    }
+    return detail::errnoOf(GetLastError());
+}
+
+inline int removeFile(const std::string& native)
+{
+    if (DeleteFileW(detail::widePath(native).c_str())) {
         return 0;
     }
     return detail::errnoOf(GetLastError());
@@ -225,17 +278,17 @@ inline std::vector<std::string> folderEntries(const std::string& folder)
         pattern += '\\';
     }
     pattern += '*';
-    WIN32_FIND_DATAA data;
-    HANDLE h = FindFirstFileA(pattern.c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileW(detail::widePath(pattern).c_str(), &data);
     if (h == INVALID_HANDLE_VALUE) {
         return names;
     }
     do {
-        const std::string name = data.cFileName;
+        const std::string name = detail::narrowOf(data.cFileName, CP_ACP);
         if (name != "." && name != "..") {
             names.push_back(name);
         }
-    } while (FindNextFileA(h, &data));
+    } while (FindNextFileW(h, &data));
     FindClose(h);
     return names;
 }
