@@ -20,11 +20,19 @@ cmake --build "$build" -j"$jobs"
 export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
 export LC_ALL=zh_CN.UTF-8
+# No Mono or Gecko: the prefix is made without asking for them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
 wine="$(command -v wine64 || echo /usr/lib/wine/wine64)"
 wineserver="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 mkdir -p "$build/logs" "$WINEPREFIX"
+stop_wineserver() {
+  "$wineserver" -k >/dev/null 2>&1 || true
+  "$wineserver" -w >/dev/null 2>&1 || true
+}
+# A server of this prefix left by a run that was killed goes first.
+stop_wineserver
+trap stop_wineserver EXIT
 "$wineserver" -p >"$build/logs/wineserver.log" 2>&1
-trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 "$wine" wineboot --init >"$build/logs/wineboot.log" 2>&1
 
 ctest --test-dir "$build" --output-on-failure -j"$jobs"

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-packages=(cmake make g++-mingw-w64-x86-64-posix wine64 dpkg-dev gcc tcl locales libeasyloggingpp-dev googletest)
+packages=(cmake make g++-mingw-w64-x86-64-posix wine64 dpkg-dev gcc libc6-dev tcl locales libeasyloggingpp-dev googletest)
 deps="$PWD/build-win-deps"
 
 as_root() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <filesystem>
@@ -54,6 +55,17 @@ std::string winPath(const std::string& native)
 #endif
     std::replace(out.begin(), out.end(), '/', '\\');
     return out;
+}
+
+void setTimeZone(const char* tz)
+{
+#ifdef _WIN32
+    _putenv_s("TZ", tz);
+    _tzset();
+#else
+    setenv("TZ", tz, 1);
+    tzset();
+#endif
 }
 
 bool pathExists(const std::string& nativePath)
@@ -667,7 +679,15 @@ int ChildProcess::wait()
     int status = 0;
     while (waitpid(static_cast<pid_t>(_process), &status, 0) < 0 && errno == EINTR) {
     }
-    _code = WIFEXITED(status) ? WEXITSTATUS(status) : _killed ? -1 : 128 + WTERMSIG(status);
+    // Only the kill itself counts as killed: a child that died of another
+    // signal first (an abort, a sanitizer's report) did so on its own.
+    if (WIFEXITED(status)) {
+        _code = WEXITSTATUS(status);
+    } else if (_killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+        _code = -1;
+    } else {
+        _code = 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    }
 #endif
     _ended = true;
     return _code;

@@ -37,6 +37,18 @@ std::string winPath(const std::string& native);
 #define VTR_NATIVE(text) u8##text
 #endif
 
+/// The time zone the tests are meant for, Shanghai time (UTC+8, no daylight
+/// saving): "Asia/Shanghai", or "CST-8" for the MS C runtime, which knows
+/// no zone names and would read that one as UTC.
+#ifdef _WIN32
+constexpr const char* kShanghaiZone = "CST-8";
+#else
+constexpr const char* kShanghaiZone = "Asia/Shanghai";
+#endif
+
+/// Sets TZ for this process and has the C runtime read it again.
+void setTimeZone(const char* tz);
+
 /// Whether anything has the native name, a link even when it leads nowhere.
 bool pathExists(const std::string& nativePath);
 

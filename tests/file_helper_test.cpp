@@ -39,17 +39,9 @@ namespace fs = std::filesystem;
 // Narrow literals of this file are GBK at run time; u8 literals are UTF-8.
 // VTR_NATIVE (TestSupport.h) gives a native name of such text.
 
-// Tests run at Shanghai time (UTC+8, no daylight saving time). The MS C
-// runtime knows no zone names: there it is "CST-8", which the system's own
-// time conversions read alike.
+// Tests run at Shanghai time (UTC+8, no daylight saving time).
 const bool shanghaiTime = [] {
-#ifdef _WIN32
-    _putenv_s("TZ", "CST-8");
-    _tzset();
-#else
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
-#endif
+    vtrtest::setTimeZone(vtrtest::kShanghaiZone);
     return true;
 }();
 

@@ -36,13 +36,6 @@ using vtrtest::writeText;
 
 // Narrow literals of this file are GBK at run time; u8 literals are UTF-8.
 
-/// Makes the one folder at a native path.
-void makeDir(const std::string& nativePath)
-{
-    std::error_code ec;
-    std::filesystem::create_directory(vtrwin::fsPath(nativePath), ec);
-}
-
 /// `text`, a NUL byte, then `rest`.
 std::string withNul(const std::string& text, const std::string& rest = "")
 {
@@ -140,9 +133,9 @@ protected:
 
     void makeTree() const
     {
-        makeDir(dir.file("tree"));
-        makeDir(dir.file("tree/sub"));
-        makeDir(dir.file("tree/sub/deep"));
+        vtrtest::makeDir(dir.file("tree"));
+        vtrtest::makeDir(dir.file("tree/sub"));
+        vtrtest::makeDir(dir.file("tree/sub/deep"));
         writeText(dir.file("tree/a.txt"), "A");
         writeText(dir.file("tree/b.txt"), "BB");
         writeText(dir.file("tree/sub/c.txt"), "CCC");
@@ -514,9 +507,9 @@ protected:
     void makeTree() const
     {
         writeText(dir.file("?.txt"), "Q");
-        makeDir(dir.file("?"));
+        vtrtest::makeDir(dir.file("?"));
         writeText(dir.file("?/keep.txt"), "K");
-        makeDir(dir.file("e?"));
+        vtrtest::makeDir(dir.file("e?"));
     }
     void run(const std::vector<Case>& cases) const
     {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DataManager.h"
 #include "TestSupport.h"
@@ -604,6 +605,33 @@ TEST(ServiceFiles, ADeletedOrReplacedFileGetsAConnectionOfItsOwn)
     delete idm;
     delete fresh;
     delete held;
+}
+
+TEST(ServiceFiles, FileNamesForSQLite)
+{
+    // SQLite reads names as UTF-8; a URI path has "/" separators, and on
+    // Windows a "/" before a drive and no authority before a share.
+    struct Case {
+        std::string native;
+        std::string fileName;
+        std::string uriPath;
+    };
+#ifdef _WIN32
+    const std::vector<Case> cases = {
+        {"C:\\数据\\a.db", u8"C:\\数据\\a.db", u8"/C:/数据/a.db"},
+        {"\\\\server\\share\\a.db", "\\\\server\\share\\a.db", "////server/share/a.db"},
+        {"rel\\a.db", "rel\\a.db", "rel/a.db"},
+    };
+#else
+    const std::vector<Case> cases = {
+        {u8"/tmp/数据/a.db", u8"/tmp/数据/a.db", u8"/tmp/数据/a.db"},
+        {"rel/a.db", "rel/a.db", "rel/a.db"},
+    };
+#endif
+    for (const Case& c : cases) {
+        EXPECT_EQ(vtrwin::sqliteFileName(c.native), c.fileName) << c.native;
+        EXPECT_EQ(vtrwin::sqliteUriPath(c.native), c.uriPath) << c.native;
+    }
 }
 
 TEST(ServiceFiles, TheIdentityOfAFileTellsItFromAnyOther)

@@ -61,13 +61,6 @@ bool exists(const std::string& path)
     return std::filesystem::exists(vtrwin::fsPath(path), ec);
 }
 
-/// Makes the new folder `path`; whether that worked.
-bool makeFolder(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::create_directory(vtrwin::fsPath(path), ec);
-}
-
 void removeDatabase(const std::string& path)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
@@ -199,7 +192,7 @@ TEST_F(KilledCreationTest, ACreationKilledAtAnyMomentLeavesNothingOrAWholeDataba
     for (const Creator& c : creators()) {
         SCOPED_TRACE(c.name);
         const std::string folder = dir.file(std::string("killed-") + c.folder);
-        ASSERT_TRUE(makeFolder(folder));
+        ASSERT_TRUE(vtrtest::makeDir(folder));
         const std::string path = folder + "/target.db";
 
         // How long one whole creation takes in a child.
@@ -242,7 +235,7 @@ TEST_F(KilledCreationTest, WhatACreationKilledHalfwayLeftDoesNotBlockTheNextOne)
     for (const Creator& c : creators()) {
         SCOPED_TRACE(c.name);
         const std::string folder = dir.file(std::string("halfway-") + c.folder);
-        ASSERT_TRUE(makeFolder(folder));
+        ASSERT_TRUE(vtrtest::makeDir(folder));
         const std::string path = folder + "/target.db";
 
         // The child is killed as soon as anything shows in the folder.
@@ -321,7 +314,7 @@ TEST(ServiceFileCreation, APathAsLongAsTheSystemTakesIsCreatedAndLeavesNothingBe
         const std::string start = dir.path() + "/";
         ASSERT_LT(start.size() + 10, length);
         const std::string folder = start + std::string(length - start.size() - 5, 'f');
-        ASSERT_TRUE(makeFolder(folder));
+        ASSERT_TRUE(vtrtest::makeDir(folder));
         const std::string path = folder + "/t.db";
         ASSERT_EQ(path.size(), length);
 

@@ -16,30 +16,14 @@
 #include <string>
 
 #include "StringHelper.h"
+#include "TestSupport.h"
 
 using namespace VantorSpace;
 
 namespace {
 
-/// Sets TZ for this process and has the C runtime read it again.
-void setTimeZone(const char* tz)
-{
-#ifdef _WIN32
-    _putenv_s("TZ", tz);
-    _tzset();
-#else
-    setenv("TZ", tz, 1);
-    tzset();
-#endif
-}
-
-/// The time zone the tests are meant for. The MS C runtime knows no zone
-/// names and reads "Asia/Shanghai" as UTC; "CST-8" is UTC+8 to it.
-#ifdef _WIN32
-const char* const kShanghai = "CST-8";
-#else
-const char* const kShanghai = "Asia/Shanghai";
-#endif
+using vtrtest::setTimeZone;
+const char* const kShanghai = vtrtest::kShanghaiZone;
 
 // Time stamps are checked against the time zone the tests are meant for,
 // also when the executable is run by hand.
@@ -506,10 +490,14 @@ TEST(NumberText, IgnoresTheGlobalCLocale)
     }
     // The C++ side too, so that a named global locale cannot slip through,
     // where the C++ library has named locales (MinGW's knows only "C").
+#ifdef _WIN32
     try {
         std::locale::global(std::locale(found));
     } catch (const std::runtime_error&) {
     }
+#else
+    std::locale::global(std::locale(found));
+#endif
 
     expectClassicNumbers();
 }

@@ -289,10 +289,10 @@ TEST(PathKindOnDisk, LineAndResultPerKind)
 {
     vtrtest::TempDir dir;
     std::ofstream(dir.file("f.txt")) << "x";
-    // The folder's name in GBK, as pathType is given it, made through its
-    // native form (UTF-8 on Linux).
+    // The folder's name in GBK, as pathType is given it; made under its
+    // native name, written here by hand.
     const std::string folder = winPath(dir.path()) + "\\数据";
-    ASSERT_TRUE(std::filesystem::create_directory(vtrwin::fsPath(vtrwin::nativePath(folder))));
+    ASSERT_TRUE(vtrtest::makeDir(dir.file(VTR_NATIVE("数据"))));
 #ifndef _WIN32
     ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
 #endif

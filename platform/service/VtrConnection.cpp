@@ -343,6 +343,7 @@ constexpr int kBusyWaitMs = 5000;
 struct Probe {
     std::string problem;  ///< "" when every table is there
     bool busy = false;    ///< locked by another connection longer than the wait
+    bool opened = false;  ///< SQLite opened the file
 };
 
 /// Opens `name` (a URI when `uri`) read-only, waiting for locks, and looks
@@ -356,6 +357,7 @@ Probe probeFile(const std::string& name, bool uri, const std::vector<std::string
     if (rc != SQLITE_OK) {
         found.problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     } else {
+        found.opened = true;
         sqlite3_busy_timeout(db, kBusyWaitMs);
     }
     for (size_t i = 0; found.problem.empty() && i < tables.size(); ++i) {
@@ -466,7 +468,7 @@ ResultMsg VtrConnection::probeTables(const std::string& nativePath,
     static const char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
     unsigned char head[100] = {};
     size_t got = 0;
-    FILE* file = std::fopen(nativePath.c_str(), "rb");
+    FILE* file = vtrwin::openForReading(nativePath);
     if (file == nullptr) {
         return failResult("ERROR: 无法读取数据库文件 " + nativePath + "：" + std::strerror(errno));
     }
@@ -488,7 +490,9 @@ ResultMsg VtrConnection::probeTables(const std::string& nativePath,
         !vtrwin::pathPresent(nativePath + "-shm")) {
         const vtrwin::FileIdentity before = vtrwin::fileIdentity(nativePath);
         found = probeFile(fileUri(nativePath, "immutable=1"), true, tables);
-        done = !vtrwin::pathPresent(nativePath + "-wal") &&
+        // A look that could not even open the file is tried again the
+        // ordinary way, which tells why.
+        done = found.opened && !vtrwin::pathPresent(nativePath + "-wal") &&
                !vtrwin::pathPresent(nativePath + "-shm") &&
                vtrwin::fileIdentity(nativePath) == before;
     }

@@ -71,6 +71,8 @@ int moveNoReplace(const std::string& from, const std::string& to)
 
 int removeFile(const std::string& native) { return ::unlink(native.c_str()) == 0 ? 0 : errno; }
 
+FILE* openForReading(const std::string& native) { return std::fopen(native.c_str(), "rbe"); }
+
 void syncFolder(const std::string& folder)
 {
     const char* name = folder.empty() ? "." : folder.c_str();

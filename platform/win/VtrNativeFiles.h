@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,6 +79,10 @@ int moveNoReplace(const std::string& from, const std::string& to);
 
 /// Removes the file `native`: 0, or the error number.
 int removeFile(const std::string& native);
+
+/// The file `native` opened for reading in binary (not inherited by programs
+/// this process starts); null with errno set when it cannot be opened.
+FILE* openForReading(const std::string& native);
 
 /// Makes the names in `folder` ("" the current one) last, where the system
 /// needs to be told.
@@ -156,19 +161,22 @@ inline int errnoOf(DWORD error)
 }
 
 /// The wide form of a native path that the system's file calls take: as it
-/// is while it is short, else the long form of the full path, which has
-/// no limit of MAX_PATH. Room is kept for what SQLite adds to a database's
-/// name ("-journal").
+/// is while its full path is short, else the long form of the full path,
+/// which goes beyond MAX_PATH (SQLite itself takes names of up to about a
+/// thousand bytes). Room is kept for what SQLite adds to a database's name
+/// ("-journal"). std::filesystem calls (fsPath) keep the plain form.
 inline std::wstring widePath(const std::string& native)
 {
     std::wstring wide = wideOf(native, CP_ACP);
-    if (wide.size() < MAX_PATH - 12 || wide.compare(0, 4, L"\\\\?\\") == 0) {
+    if (wide.empty() || wide.compare(0, 4, L"\\\\?\\") == 0) {
         return wide;
     }
+    // What counts is the length of the full path: a short relative name in
+    // a deep current folder is as long as the two together.
     DWORD len = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     std::wstring full(len, L'\0');
-    len = GetFullPathNameW(wide.c_str(), len, &full[0], nullptr);
-    if (len == 0 || len >= full.size()) {
+    len = len == 0 ? 0 : GetFullPathNameW(wide.c_str(), len, &full[0], nullptr);
+    if (len == 0 || len >= full.size() || len < MAX_PATH - 12) {
         return wide;
     }
     full.resize(len);
@@ -204,6 +212,8 @@ inline std::string sqliteUriPath(const std::string& native)
     }
     if (path.size() >= 2 && path[1] == ':') {
         path = "/" + path;
+    } else if (path.compare(0, 2, "//") == 0) {
+        path = "//" + path;  // a share: "file:////server/share/x.db", no authority
     }
     return path;
 }
@@ -263,6 +273,11 @@ inline int removeFile(const std::string& native)
         return 0;
     }
     return detail::errnoOf(GetLastError());
+}
+
+inline FILE* openForReading(const std::string& native)
+{
+    return _wfopen(detail::widePath(native).c_str(), L"rbN");
 }
 
 inline void syncFolder(const std::string&)
