@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "VtrCalendar.h"
 #include "VtrWinApi.h"
 
 namespace VantorSpace {
@@ -230,36 +231,6 @@ std::string StringHelper::currTimeStr(int form)
     }
 }
 
-namespace {
-
-/// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and
-/// back (H. Hinnant's algorithms): no time_t, so that dates before 1970,
-/// which the Windows C runtime cannot convert, come out as any other.
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
-}
-
-}  // namespace
-
 std::string StringHelper::dateTo(int days)
 {
     // Today as the time stamps have it: the C runtime's local time, which
@@ -284,7 +255,7 @@ std::string StringHelper::dateTo(int days)
     int64_t y = 0;
     unsigned m = 0;
     unsigned d = 0;
-    civilFromDays(daysFromCivil(year, month, day) + days, y, m, d);
+    vtrwin::civilFromDays(vtrwin::daysFromCivil(year, month, day) + days, y, m, d);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04lld%02u%02u", static_cast<long long>(y), m, d);
     return buf;
