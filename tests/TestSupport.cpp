@@ -2,13 +2,26 @@
 
 #include <sqlite3.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 #include "VtrNativeFiles.h"
@@ -212,6 +225,15 @@ std::vector<std::string> runLogEntries()
     return entries;
 }
 
+VantorSpace::MNormalColumn column(const std::string& inner, int type)
+{
+    VantorSpace::MNormalColumn c;
+    c.name = inner;
+    c.innerName = inner;
+    c.dataType = type;
+    return c;
+}
+
 void registerDAOClasses()
 {
     VantorSpace::registerMetaDAOClasses();
@@ -273,6 +295,16 @@ std::unique_ptr<VantorSpace::M_FolderDAO> ModelTreeTest::newFolder(
     return folder;
 }
 
+std::unique_ptr<VantorSpace::M_FolderDAO> ModelTreeTest::subFolder(VantorSpace::M_FolderDAO& parent,
+                                                                  const std::string& name)
+{
+    auto folder = std::make_unique<VantorSpace::M_FolderDAO>();
+    folder->_name = name;
+    const VantorSpace::ResultMsg rm = parent.addM_SubFolderDAO(folder.get(), 0);
+    EXPECT_EQ(rm.rCode, VantorSpace::RUN_SUCCESS) << rm.rMsg;
+    return folder;
+}
+
 std::unique_ptr<VantorSpace::M_EntityTableDAO> ModelTreeTest::newTable(
     VantorSpace::M_FolderDAO& folder, const std::string& name)
 {
@@ -305,14 +337,7 @@ int ModelTreeTest::count(const std::string& table, const std::string& where)
     return std::stoi(querySql(db, "SELECT COUNT(*) FROM \"" + table + "\" WHERE " + where));
 }
 
-}  // namespace vtrtest
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#endif
-
-namespace vtrtest {
 
 #ifdef _WIN32
 
@@ -406,22 +431,7 @@ bool setFileTimes(const std::string& nativePath, time_t accessed, time_t written
 
 #endif
 
-}  // namespace vtrtest
 
-#ifndef _WIN32
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-namespace vtrtest {
 
 namespace {
 

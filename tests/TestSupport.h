@@ -8,6 +8,19 @@
 
 namespace vtrtest {
 
+/// Decimal text of `value`.
+inline std::string str(int value) { return std::to_string(value); }
+
+inline bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+inline bool contains(const std::string& text, const std::string& piece)
+{
+    return text.find(piece) != std::string::npos;
+}
+
 /// A new empty folder under the system's temporary folder, removed with
 /// everything in it when the object goes.
 class TempDir {
@@ -89,6 +102,7 @@ std::string queryPlan(const std::string& dbPath, const std::string& sql);
 #include <memory>
 #include <vector>
 
+#include "InstanceDataModel.h"
 #include "LogManager.h"
 #include "M_EntityModelDAO.h"
 #include "M_EntityTableDAO.h"
@@ -102,6 +116,10 @@ namespace vtrtest {
 /// order written, without its time stamp: "[Msg]:...", "[ERROR Pos]: ...",
 /// "[ERROR Msg]:...".
 std::vector<std::string> runLogEntries();
+
+/// A column of an instance table whose name and inner name are `inner`,
+/// of data type `type`.
+VantorSpace::MNormalColumn column(const std::string& inner, int type);
 
 /// Registers every DAO class of the system under its class name, as a host
 /// does before it calls the system.
@@ -131,6 +149,9 @@ protected:
     std::unique_ptr<VantorSpace::M_EntityModelDAO> newModel(const std::string& name, int type = 1);
     /// A new root folder filed in `model`.
     std::unique_ptr<VantorSpace::M_FolderDAO> newFolder(VantorSpace::M_EntityModelDAO& model,
+                                                        const std::string& name);
+    /// A new folder filed under `parent`.
+    std::unique_ptr<VantorSpace::M_FolderDAO> subFolder(VantorSpace::M_FolderDAO& parent,
                                                         const std::string& name);
     /// A new table filed in `folder`.
     std::unique_ptr<VantorSpace::M_EntityTableDAO> newTable(VantorSpace::M_FolderDAO& folder,

@@ -38,6 +38,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using vtrtest::contains;
+
 using IDs = std::vector<int>;
 
 /// The keys of the objects in `list` in list order (0 for a null entry);
@@ -72,11 +74,6 @@ std::vector<std::string> rowOf(DAO& object)
                       row._colValue[i]);
     }
     return out;
-}
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 std::string cleanedOutsideWindow(int relationID)

@@ -35,27 +35,16 @@ using namespace VantorSpace;
 
 namespace {
 
+using vtrtest::str;
+using vtrtest::startsWith;
+using vtrtest::contains;
+
 const char* const kOpenVersion = "最大版本号对应数据模型，未定版。不能继续添加新的数据模型。";
 const char* const kTempExists = "临时数据模块已经建立，直接返回";
 const char* const kModelMissing = "错误：找不到所属数据 模型信息";
 const char* const kFolderKept =
     "ERROR:M_FolderDAO::delself():数据模块的内容未能全部删除，数据模块自身保留。";
 const char* const kAddPos = "[ERROR Pos]: M_FolderDAO::addM_EntityTableDAO() ";
-
-std::string str(int value)
-{
-    return std::to_string(value);
-}
-
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 /// The start text of filing a table in folder `folder`, as logged.
 std::string filingStart(const std::string& folder)
@@ -92,16 +81,6 @@ protected:
         EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
         EXPECT_EQ(model->_version, version);
         return model;
-    }
-
-    /// A new folder filed under `parent`.
-    std::unique_ptr<M_FolderDAO> subFolder(M_FolderDAO& parent, const std::string& name)
-    {
-        auto folder = std::make_unique<M_FolderDAO>();
-        folder->_name = name;
-        const ResultMsg rm = parent.addM_SubFolderDAO(folder.get(), 0);
-        EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
-        return folder;
     }
 
     /// A table stored as a bare row, in no model or folder.

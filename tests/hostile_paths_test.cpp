@@ -30,6 +30,8 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
+using vtrtest::column;
+
 using vtrtest::readText;
 using vtrtest::winPath;
 using vtrtest::writeText;
@@ -334,14 +336,6 @@ protected:
         delete session;
     }
 
-    static MNormalColumn column(const std::string& inner, int type)
-    {
-        MNormalColumn c;
-        c.name = inner;
-        c.innerName = inner;
-        c.dataType = type;
-        return c;
-    }
     static ITableData row(const std::string& column, const std::string& value,
                           const std::string& table = "U_Person_1")
     {

@@ -36,27 +36,16 @@ using namespace VantorSpace;
 
 namespace {
 
+using vtrtest::str;
+using vtrtest::startsWith;
+using vtrtest::contains;
+
 using Texts = std::vector<std::string>;
 using Record = std::vector<std::string>;
 
 const char* const kOpenVersion = "最大版本号对应数据模型，未定版。不能继续添加新的数据模型。";
 const char* const kFolderLinkFailed = "错误：保存数据模块与数据类的关联信息失败。";
 const char* const kNameTaken = "新数据模型不能与已有数据模型重名！";
-
-std::string str(int value)
-{
-    return std::to_string(value);
-}
-
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool contains(const std::string& text, const std::string& piece)
-{
-    return text.find(piece) != std::string::npos;
-}
 
 std::string join(const Texts& pieces, const std::string& separator)
 {
@@ -171,15 +160,6 @@ protected:
         EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
         EXPECT_EQ(model->_version, version);
         return model;
-    }
-
-    std::unique_ptr<M_FolderDAO> subFolder(M_FolderDAO& parent, const std::string& name)
-    {
-        auto folder = std::make_unique<M_FolderDAO>();
-        folder->_name = name;
-        const ResultMsg rm = parent.addM_SubFolderDAO(folder.get(), 0);
-        EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
-        return folder;
     }
 
     /// Files the stored `table` in one more folder.

@@ -21,6 +21,8 @@ using namespace VantorSpace;
 
 namespace {
 
+using vtrtest::column;
+
 class ServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,14 +47,6 @@ protected:
         delete session;
     }
 
-    static MNormalColumn column(const std::string& inner, int type)
-    {
-        MNormalColumn c;
-        c.name = inner;
-        c.innerName = inner;
-        c.dataType = type;
-        return c;
-    }
     static ITableData person(const std::string& name, const std::string& age)
     {
         ITableData r;

@@ -21,15 +21,12 @@ using namespace VantorSpace;
 
 namespace {
 
+using vtrtest::startsWith;
+
 const std::string kStampPrefix = "数据已保存。WARNING:但更新项目更新时间出错。";
 const std::string kNoProjectPrefix =
     "数据已保存。WARNING：但找不到当前项目，无法更新更新时间。projectID = ";
 const std::string kStoreErrorPrefix = "ERROR:M_ObjectDAO::save()出错。";
-
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 /// A dictionary item as the smallest non-project object: a class on
 /// M_TLXObjectDAO over the catalog table "T_M_DictItem_2".

@@ -36,22 +36,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using vtrtest::str;
+using vtrtest::startsWith;
+using vtrtest::contains;
+
 using Row = std::vector<std::string>;
-
-std::string str(int value)
-{
-    return std::to_string(value);
-}
-
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool contains(const std::string& text, const std::string& piece)
-{
-    return text.find(piece) != std::string::npos;
-}
 
 std::string ident(const std::string& name)
 {
@@ -630,15 +619,6 @@ protected:
         const ResultMsg rm = owner.addEntityModel(m.get(), 0);
         EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
         return m;
-    }
-
-    std::unique_ptr<M_FolderDAO> subFolder(M_FolderDAO& parent, const std::string& name)
-    {
-        auto f = std::make_unique<M_FolderDAO>();
-        f->_name = name;
-        const ResultMsg rm = parent.addM_SubFolderDAO(f.get(), 0);
-        EXPECT_EQ(rm.rCode, RUN_SUCCESS) << rm.rMsg;
-        return f;
     }
 
     /// A column naming `target` as the table it relates to.

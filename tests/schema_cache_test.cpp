@@ -24,6 +24,8 @@ using namespace VantorSpace;
 
 namespace {
 
+using vtrtest::column;
+
 /// A connection of the test's own to the database file, open all along, as
 /// the sqlite3 shell would hold one.
 class OtherConnection {
@@ -55,15 +57,6 @@ public:
 private:
     sqlite3* _db = nullptr;
 };
-
-MNormalColumn column(const std::string& inner, int type)
-{
-    MNormalColumn c;
-    c.name = inner;
-    c.innerName = inner;
-    c.dataType = type;
-    return c;
-}
 
 ITableData row(const std::string& table, const std::vector<std::pair<std::string, std::string>>& values)
 {

@@ -29,6 +29,8 @@ using namespace VantorSpace;
 
 namespace {
 
+using vtrtest::column;
+
 /// The largest string or blob, in bytes, on every connection of the binary.
 constexpr int kLengthLimit = 1 << 16;
 
@@ -68,14 +70,6 @@ protected:
         delete session;
     }
 
-    static MNormalColumn column(const std::string& inner, int type)
-    {
-        MNormalColumn c;
-        c.name = inner;
-        c.innerName = inner;
-        c.dataType = type;
-        return c;
-    }
     /// A row of the item table with the slots and values given.
     static ITableData row(const std::vector<std::pair<std::string, std::string>>& slots)
     {
