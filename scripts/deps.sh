@@ -4,31 +4,44 @@
 set -euo pipefail
 
 #
-#   deps.sh          what building the library, the example host and the
-#                    benchmarks needs
-#   deps.sh --tests  also what the test command needs: clang and its runtime
-#                    libraries (libFuzzer, the sanitizers) for the fuzz targets,
-#                    and a locale with a decimal comma (de_DE.UTF-8), in which
-#                    the number conversions must still write and read a point
+#   deps.sh            what building the library, the example host and the
+#                      benchmarks needs
+#   deps.sh --tests    also what the test command needs: clang and its runtime
+#                      libraries (libFuzzer, the sanitizers) for the fuzz
+#                      targets, and a locale with a decimal comma
+#                      (de_DE.UTF-8), in which the number conversions must
+#                      still write and read a point
+#   deps.sh --windows  what the Windows cross build needs: mingw-w64, Wine,
+#                      the tools that unpack and generate SQLite's sources,
+#                      GoogleTest's sources, and the locale from which Wine
+#                      takes the ANSI code page 936 (zh_CN.UTF-8)
 packages=(cmake g++ make pkg-config libsqlite3-dev libeasyloggingpp-dev libgtest-dev libgmock-dev)
-tests=false
-if [ "${1:-}" = "--tests" ]; then
-  tests=true
-  packages+=(clang libclang-rt-dev locales)
-fi
+locale_needed=""
+case "${1:-}" in
+  --tests)
+    packages+=(clang libclang-rt-dev locales)
+    locale_needed=de_DE
+    ;;
+  --windows)
+    packages=(cmake make g++-mingw-w64-x86-64-posix wine64 dpkg-dev gcc libc6-dev tcl locales
+              libeasyloggingpp-dev googletest)
+    locale_needed=zh_CN
+    ;;
+esac
 
-# Generates de_DE.UTF-8 unless it is there (needs the locales package).
-ensure_test_locale() {
-  if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+# Generates <locale_needed>.UTF-8 unless it is there (needs the locales package).
+ensure_locale() {
+  local name="$locale_needed"
+  if [ -z "$name" ] || locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8\$"; then
     return 0
   fi
   if [ "$(id -u)" -ne 0 ]; then
-    echo "deps.sh: locale de_DE.UTF-8 missing; run as root to generate it" >&2
+    echo "deps.sh: locale $name.UTF-8 missing; run as root to generate it" >&2
     return 1
   fi
-  echo "deps.sh: generating locale de_DE.UTF-8"
-  if ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+  echo "deps.sh: generating locale $name.UTF-8"
+  if ! grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+    echo "$name.UTF-8 UTF-8" >> /etc/locale.gen
   fi
   locale-gen >/dev/null
 }
@@ -41,9 +54,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ "${#missing[@]}" -eq 0 ]; then
-  if $tests; then
-    ensure_test_locale
-  fi
+  ensure_locale
   exit 0
 fi
 
@@ -56,6 +67,4 @@ echo "deps.sh: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends "${missing[@]}"
-if $tests; then
-  ensure_test_locale
-fi
+ensure_locale

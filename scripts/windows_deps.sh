@@ -9,8 +9,11 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-packages=(cmake make g++-mingw-w64-x86-64-posix wine64 dpkg-dev gcc libc6-dev tcl locales libeasyloggingpp-dev googletest)
 deps="$PWD/build-win-deps"
+
+# Packages and locale; what that prints goes to standard error, as standard
+# output carries the folder.
+bash scripts/deps.sh --windows >&2
 
 as_root() {
   if [ "$(id -u)" -ne 0 ]; then
@@ -18,27 +21,6 @@ as_root() {
     exit 1
   fi
 }
-
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if [ "${#missing[@]}" -ne 0 ]; then
-  as_root "missing packages: ${missing[*]}"
-  echo "windows_deps.sh: installing ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update >&2
-  apt-get install -y --no-install-recommends "${missing[@]}" >&2
-fi
-
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
-  as_root "locale zh_CN.UTF-8 missing"
-  echo "windows_deps.sh: generating locale zh_CN.UTF-8" >&2
-  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'zh_CN.UTF-8 UTF-8' >> /etc/locale.gen
-  locale-gen >/dev/null
-fi
 
 # Source entries for the Debian suites the machine installs from, so that
 # apt-get source finds the sqlite3 of the same suites.
