@@ -2,6 +2,9 @@
 // libFuzzer keeps the input that broke it as a crash file.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +32,17 @@ inline void check(bool holds, const char* what, const std::string& detail = "")
     }
     std::fprintf(stderr, "property broken: %s [%s]\n", what, shown.c_str());
     std::abort();
+}
+
+/// Sends standard output to /dev/null, for code under test that writes a
+/// line per call there.
+inline void silenceStandardOutput()
+{
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
 }
 
 /// The input as text.

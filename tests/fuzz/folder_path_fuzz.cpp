@@ -2,14 +2,10 @@
 // file path (text only), the folder of an existing path (a look at the file
 // system, nothing written) and the mapping of a Windows path to the native
 // one.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include <fcntl.h>
 
 #include "FolderHelper.h"
 #include "FuzzCheck.h"
@@ -114,11 +110,7 @@ void nativeForm(const std::string& path)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // folderPathFromFullPath writes a line per call to standard output.
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
+    vtrfuzz::silenceStandardOutput();
     return 0;
 }
 

@@ -21,8 +21,6 @@
 #include <fstream>
 #include <string>
 
-#include <fcntl.h>
-
 #include <easylogging++.h>
 
 #include "FuzzCheck.h"
@@ -112,11 +110,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::atexit(removeWorkFolder);
     std::filesystem::current_path(workFolder);
     // A configuration may send entries to standard output.
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
+    vtrfuzz::silenceStandardOutput();
     return 0;
 }
 
